@@ -1,0 +1,12 @@
+#include "calculationfailure.h"
+
+const char *NumberFailure::what() const noexcept
+{
+    switch (m_kind) {
+    case FailureKind::TypeMismatch:
+        return "type mismatch";
+    case FailureKind::Overflow:
+        return "overflow";
+    }
+    return "number failure";
+}

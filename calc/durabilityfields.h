@@ -1,0 +1,30 @@
+// What the durability calculation needs from the window: the two fields and a message box.
+#pragma once
+
+#include "calculationfailure.h"
+
+#include <QString>
+
+enum class Field {
+    Current, // the left field, current durability
+    Maximum, // the right field, maximum durability
+};
+
+class DurabilityFields
+{
+public:
+    virtual ~DurabilityFields() = default;
+
+    virtual QString text(Field field) const = 0;
+    virtual void setText(Field field, const QString &text) = 0;
+    // Returns when the user has dismissed the message.
+    virtual void showMessage(const QString &text) = 0;
+};
+
+struct CalculationFailure
+{
+    FailureKind kind;
+    Field field;
+
+    friend bool operator==(const CalculationFailure &, const CalculationFailure &) = default;
+};

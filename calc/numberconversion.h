@@ -1,0 +1,12 @@
+// Text to number and back, in the user's conventions.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// The whole text (spaces around it allowed) as a finite double. Throws NumberFailure:
+// TypeMismatch for text that is not a finite number, Overflow for a number beyond the double range.
+double ParseNumber(const QString &text, const QLocale &locale = QLocale());
+
+// At most 15 significant digits, no group separators; whole numbers without a decimal part.
+QString FormatNumber(double value, const QLocale &locale = QLocale());

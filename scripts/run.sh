@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the calculator into build/ and starts it.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+install_missing "${build_packages[@]}"
+build_into build
+exec "$repo_root/build/velmora"

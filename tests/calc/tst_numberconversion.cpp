@@ -1,0 +1,146 @@
+#include "calculationfailure.h"
+#include "numberconversion.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <bit>
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::optional<FailureKind>)
+
+class TestNumberConversion : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void parse_data();
+    void parse();
+    void format_data();
+    void format();
+    void formatThenParseKeepsFifteenDigits_data();
+    void formatThenParseKeepsFifteenDigits();
+};
+
+void TestNumberConversion::parse_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<std::optional<FailureKind>>("failure");
+
+    const std::optional<FailureKind> none;
+    const auto mismatch = std::optional(FailureKind::TypeMismatch);
+    const auto overflow = std::optional(FailureKind::Overflow);
+
+    QTest::newRow("whole") << "C" << "5" << 5.0 << none;
+    QTest::newRow("spaces around") << "en_US" << "  10 " << 10.0 << none;
+    QTest::newRow("point decimal") << "en_US" << "1.5" << 1.5 << none;
+    QTest::newRow("comma decimal") << "ru_RU" << "1,5" << 1.5 << none;
+    QTest::newRow("negative") << "en_US" << "-3" << -3.0 << none;
+    QTest::newRow("minus sign") << "ru_RU" << u"\u22122,5"_s << -2.5 << none;
+    QTest::newRow("exponent") << "en_US" << "1e3" << 1000.0 << none;
+    QTest::newRow("group separator") << "ru_RU" << u"1\u00a0000"_s << 1000.0 << none;
+    QTest::newRow("near the limit") << "C" << "1.7e308" << 1.7e308 << none;
+    QTest::newRow("subnormal") << "C" << "5e-324" << 5e-324 << none;
+    for (const char *zero : {"0", "00", "-0", "0.0"})
+        QTest::addRow("zero %s", zero) << "en_US" << zero << 0.0 << none;
+    QTest::newRow("comma zero") << "ru_RU" << "0,0" << 0.0 << none;
+
+    QTest::newRow("empty") << "en_US" << "" << 0.0 << mismatch;
+    QTest::newRow("blank") << "en_US" << "   " << 0.0 << mismatch;
+    QTest::newRow("letters") << "ru_RU" << u"пять"_s << 0.0 << mismatch;
+    QTest::newRow("number then word") << "ru_RU" << u"5 штук"_s << 0.0 << mismatch;
+    QTest::newRow("point in comma locale") << "ru_RU" << "1.5" << 0.0 << mismatch;
+    QTest::newRow("comma in point locale") << "en_US" << "1,5" << 0.0 << mismatch;
+    QTest::newRow("two numbers") << "C" << "1 2" << 0.0 << mismatch;
+    QTest::newRow("hexadecimal") << "C" << "0x10" << 0.0 << mismatch;
+    QTest::newRow("bare exponent") << "C" << "1e" << 0.0 << mismatch;
+    for (const char *nonFinite : {"nan", "NaN", "-nan", "inf", "-inf", "+inf", "Infinity"})
+        QTest::addRow("non-finite %s", nonFinite) << "en_US" << nonFinite << 0.0 << mismatch;
+    // QLocale cannot tell a number that rounds to nothing from text that is not a number.
+    QTest::newRow("underflow") << "C" << "1e-400" << 0.0 << mismatch;
+
+    QTest::newRow("too large") << "en_US" << "1e400" << 0.0 << overflow;
+    QTest::newRow("too large negative") << "ru_RU" << "-1e400" << 0.0 << overflow;
+    QTest::newRow("just above the range") << "C" << "1.8e308" << 0.0 << overflow;
+    // clang-format on
+}
+
+void TestNumberConversion::parse()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(std::optional<FailureKind>, failure);
+
+    try {
+        const double parsed = ParseNumber(text, QLocale(locale));
+        QVERIFY2(!failure, "expected a failure");
+        QCOMPARE(parsed, value);
+    } catch (const NumberFailure &caught) {
+        QVERIFY2(failure, caught.what());
+        QCOMPARE(caught.kind(), *failure);
+    }
+}
+
+void TestNumberConversion::format_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("whole") << "ru_RU" << 9.0 << "9";
+    QTest::newRow("large whole, no groups") << "en_US" << 1234567.0 << "1234567";
+    QTest::newRow("comma decimal") << "ru_RU" << 1.375 << "1,375";
+    QTest::newRow("point decimal") << "en_US" << 1.375 << "1.375";
+    QTest::newRow("negative") << "ru_RU" << -2.5 << "-2,5";
+    QTest::newRow("negative zero") << "ru_RU" << -0.0 << "0";
+    QTest::newRow("rounding residue hidden") << "ru_RU" << 1.1 * 0.05 << "0,055";
+    QTest::newRow("fifteen digits") << "en_US" << 0.1 + 0.2 << "0.3";
+    QTest::newRow("huge") << "en_US" << 1.62e308 << "1.62E+308";
+    // clang-format on
+}
+
+void TestNumberConversion::format()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+
+    QCOMPARE(FormatNumber(value, QLocale(locale)), text);
+}
+
+void TestNumberConversion::formatThenParseKeepsFifteenDigits_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"C", "en_US", "ru_RU", "de_DE"})
+        QTest::newRow(locale) << locale;
+    // clang-format on
+}
+
+void TestNumberConversion::formatThenParseKeepsFifteenDigits()
+{
+    QFETCH(QString, locale);
+    const QLocale numbers(locale);
+    QRandomGenerator random(20261222);
+    for (int i = 0; i < 20000; ++i) {
+        // Random bit patterns cover every magnitude; the top of the range rounds up past it.
+        const auto value = std::bit_cast<double>(random.generate64());
+        if (!std::isfinite(value) || std::abs(value) > 1e308)
+            continue;
+        const QString text = FormatNumber(value, numbers);
+        const double back = ParseNumber(text, numbers);
+        const double tolerance = std::abs(value) * 1e-14;
+        QVERIFY2(std::abs(back - value) <= tolerance, qPrintable(text));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestNumberConversion)
+#include "tst_numberconversion.moc"
