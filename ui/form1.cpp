@@ -1,0 +1,139 @@
+#include "form1.h"
+
+#include "durability.h"
+#include "failuremessage.h"
+#include "form1description.h"
+#include "messagebox.h"
+#include "taskbarexclusion.h"
+#include "windowplacement.h"
+#include "wrappingpushbutton.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const auto AboutText =
+    u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."_s;
+
+QRect pixels(int left, int top, int width, int height)
+{
+    return QRect(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
+                 height / TwipsPerPixel);
+}
+
+QFont controlFont(const FontDescription &description)
+{
+    QFont font;
+    // EB Garamond 12 is the text design; plain "EB Garamond" would pick the 8-point one.
+    font.setFamilies({u"Garamond"_s, u"EB Garamond 12"_s, u"EB Garamond"_s});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(description.pointSize);
+    font.setWeight(description.bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+QWidget *createControl(const ControlDescription &description, QWidget *parent)
+{
+    QWidget *control = nullptr;
+    if (description.kind == ControlKind::PushButton) {
+        control = new WrappingPushButton(QString::fromUtf8(description.caption), parent);
+    } else {
+        auto *textBox = new QLineEdit(QString::fromUtf8(description.caption), parent);
+        textBox->setMaxLength(std::numeric_limits<int>::max());
+        control = textBox;
+    }
+    control->setObjectName(QString::fromUtf8(description.name));
+    control->setGeometry(
+        pixels(description.left, description.top, description.width, description.height));
+    control->setFont(controlFont(description.font));
+    return control;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
+    , m_background(u":/assets/leather.jpg"_s)
+{
+    const FormDescription &form = Form1Description;
+    setObjectName(u"Form1"_s);
+    setWindowTitle(QString::fromUtf8(form.caption));
+    // A tool window would otherwise only hide when closed, and the program would run on.
+    setAttribute(Qt::WA_QuitOnClose);
+
+    QWidget *previous = nullptr;
+    for (const ControlDescription &description : form.controls) {
+        QWidget *control = createControl(description, this);
+        if (previous)
+            setTabOrder(previous, control);
+        previous = control;
+    }
+    Text1 = findChild<QLineEdit *>(u"Text1"_s);
+    Text2 = findChild<QLineEdit *>(u"Text2"_s);
+    Command1 = findChild<QPushButton *>(u"Command1"_s);
+    Command2 = findChild<QPushButton *>(u"Command2"_s);
+    Command3 = findChild<QPushButton *>(u"Command3"_s);
+
+    // The fields have no labels on the window.
+    Text1->setToolTip(u"Текущая прочность"_s);
+    Text1->setAccessibleName(Text1->toolTip());
+    Text2->setToolTip(u"Максимальная прочность"_s);
+    Text2->setAccessibleName(Text2->toolTip());
+
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+
+    const QRect client =
+        pixels(form.clientLeft, form.clientTop, form.clientWidth, form.clientHeight);
+    setFixedSize(client.size());
+    create();
+    setGeometry(placeOnScreen(client, windowHandle()->frameMargins(),
+                              windowHandle()->screen()->availableGeometry()));
+    excludeFromTaskbar(this);
+    Command1->setFocus();
+}
+
+void Form1::paintEvent(QPaintEvent *)
+{
+    QPainter(this).drawPixmap(0, 0, m_background);
+}
+
+void Form1::Command1_Click()
+{
+    if (const auto failure = CalculateCommand(*this))
+        ShowMessage(this, FailureMessage(*failure));
+}
+
+void Form1::Command2_Click()
+{
+    ShowMessage(this, AboutText);
+}
+
+void Form1::Command3_Click()
+{
+    QCoreApplication::quit();
+}
+
+QString Form1::text(Field field) const
+{
+    return (field == Field::Current ? Text1 : Text2)->text();
+}
+
+void Form1::setText(Field field, const QString &text)
+{
+    (field == Field::Current ? Text1 : Text2)->setText(text);
+}
+
+void Form1::showMessage(const QString &text)
+{
+    ShowMessage(this, text);
+}

@@ -1,0 +1,13 @@
+#include "messagebox.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+void ShowMessage(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), text, QMessageBox::Ok,
+                    parent);
+    // Some styles put an icon on the OK button; the box has none anywhere.
+    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    box.exec();
+}

@@ -1,0 +1,8 @@
+// Keeps a top-level window off the taskbar and the pager.
+#pragma once
+
+class QWidget;
+
+// Qt::Tool already does this on Windows; on X11 the window asks the window manager through its
+// EWMH state. Call before the window is first shown.
+void excludeFromTaskbar(QWidget *window);

@@ -1,0 +1,25 @@
+#include "wrappingpushbutton.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+void WrappingPushButton::paintEvent(QPaintEvent *)
+{
+    // The style draws the bevel, the pressed look and the focus frame; the caption is drawn
+    // here because QPushButton cannot wrap it.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = option.text;
+    option.text.clear();
+
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (option.state & (QStyle::State_Sunken | QStyle::State_On)) {
+        contents.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    }
+    painter.drawItemText(contents, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(),
+                         caption, QPalette::ButtonText);
+}
