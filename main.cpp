@@ -9,5 +9,7 @@ int main(int argc, char *argv[])
 
     Form1 form;
     form.show();
+    // Some window managers leave a new tool window unfocused; the user types into it at once.
+    form.activateWindow();
     return QApplication::exec();
 }

@@ -24,9 +24,10 @@ xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 
 void excludeFromTaskbar(QWidget *window)
 {
+    // The offscreen platform answers to the X11 interface too, without a connection.
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return; // offscreen, Wayland: nothing to ask
+    if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection())
+        return;
     xcb_connection_t *connection = x11->connection();
     const xcb_atom_t states[] = {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
                                  internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};

@@ -1,0 +1,421 @@
+#include "form1.h"
+#include "messageboxcatcher.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controls_data();
+    void controls();
+    void window();
+    void backgroundIsTheTextureUnscaled();
+    void calculateCaptionWrapsOntoTwoLines();
+    void fieldsSayWhatTheyHold();
+    void focusStartsOnCalculate();
+    void tabWalksTheOrderAndBack();
+    void enterAndEscapeInAFieldClickNothing_data();
+    void enterAndEscapeInAFieldClickNothing();
+    void spaceClicksTheFocusedButton();
+    void calculate_data();
+    void calculate();
+    void userGoesOnAfterAFailure();
+    void aboutBox();
+    void windowIsBlockedWhileABoxIsUp();
+    void messageBoxIsDismissedWithTheKeyboard();
+    void programEnds_data();
+    void programEnds();
+
+private:
+    template <typename T> T *control(const char *name) const
+    {
+        auto *found = m_form->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    QString fieldsShown() const
+    {
+        return QStringList{control<QLineEdit>("Text1")->text(), control<QLineEdit>("Text2")->text()}
+            .join(u'|');
+    }
+    void showForm();
+    void clickCalculate(const QString &current, const QString &maximum);
+
+    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MessageBoxCatcher> m_boxes;
+};
+
+void TestForm1::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+void TestForm1::init()
+{
+    m_form = std::make_unique<Form1>();
+    m_boxes = std::make_unique<MessageBoxCatcher>([this] { return fieldsShown(); });
+}
+
+void TestForm1::cleanup()
+{
+    m_boxes.reset();
+    m_form.reset();
+}
+
+void TestForm1::showForm()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestForm1::clickCalculate(const QString &current, const QString &maximum)
+{
+    control<QLineEdit>("Text1")->setText(current);
+    control<QLineEdit>("Text2")->setText(maximum);
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+}
+
+void TestForm1::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+
+    // clang-format off
+    QTest::newRow("Command1") << "Command1" << QRect(16, 40, 129, 49) << u"Посчитать прочность вещи"_s << 16 << false;
+    QTest::newRow("Text2") << "Text2" << QRect(88, 8, 33, 25) << "" << 19 << true;
+    QTest::newRow("Text1") << "Text1" << QRect(32, 8, 33, 25) << "" << 19 << true;
+    QTest::newRow("Command2") << "Command2" << QRect(16, 96, 57, 25) << u"Инфо"_s << 16 << false;
+    QTest::newRow("Command3") << "Command3" << QRect(88, 96, 57, 25) << u"Выход"_s << 16 << false;
+    // clang-format on
+}
+
+void TestForm1::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+
+    auto *widget = m_form->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->property("text").toString(), text);
+    QVERIFY(widget->isEnabled());
+    QVERIFY(!widget->isHidden());
+
+    const QFontInfo font(widget->font());
+    QVERIFY2(font.family().contains(u"Garamond"_s), qPrintable(font.family()));
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+    QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+    QVERIFY(QFontMetrics(widget->font()).inFont(u'Ж'));
+
+    if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    if (auto *field = qobject_cast<QLineEdit *>(widget)) {
+        QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QVERIFY(field->maxLength() >= 1000000);
+        QVERIFY(!field->validator());
+    }
+}
+
+void TestForm1::window()
+{
+    showForm();
+    QCOMPARE(m_form->windowTitle(), u"Калькулятор"_s);
+    QCOMPARE(m_form->windowType(), Qt::Tool);
+    QVERIFY(m_form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    QCOMPARE(m_form->geometry(), QRect(582, 310, 162, 137));
+    QCOMPARE(m_form->minimumSize(), QSize(162, 137));
+    QCOMPARE(m_form->maximumSize(), QSize(162, 137));
+    QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
+}
+
+void TestForm1::backgroundIsTheTextureUnscaled()
+{
+    const QImage texture(u":/assets/leather.jpg"_s);
+    QCOMPARE(texture.size(), QSize(320, 253));
+    const QImage window = m_form->grab().toImage();
+    // Spots that no control covers, in every part of the window.
+    for (const QPoint spot : {QPoint(0, 0), QPoint(5, 70), QPoint(80, 20), QPoint(80, 36),
+                              QPoint(150, 5), QPoint(80, 110), QPoint(161, 136)}) {
+        QCOMPARE(window.pixelColor(spot), texture.pixelColor(spot));
+    }
+}
+
+void TestForm1::calculateCaptionWrapsOntoTwoLines()
+{
+    auto *button = control<QPushButton>("Command1");
+    QCOMPARE(button->accessibleName().isEmpty() ? button->text() : button->accessibleName(),
+             u"Посчитать прочность вещи"_s);
+
+    QStyleOptionButton option;
+    option.initFrom(button);
+    const QRect contents =
+        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QFontMetrics metrics(button->font());
+    const QRect caption =
+        metrics.boundingRect(contents, Qt::AlignCenter | Qt::TextWordWrap, button->text());
+    QCOMPARE(qRound(double(caption.height()) / metrics.lineSpacing()), 2);
+    QVERIFY2(contents.contains(caption), "the two lines do not fit inside the button");
+
+    // The caption is painted: the button is darker than its bare bevel where the text runs.
+    const QImage painted = button->grab().toImage();
+    QPushButton bare;
+    bare.setGeometry(button->geometry());
+    const QImage bevel = bare.grab().toImage();
+    int differentRowsTop = 0, differentRowsBottom = 0;
+    for (int y = 0; y < painted.height(); ++y) {
+        for (int x = 0; x < painted.width(); ++x) {
+            if (painted.pixel(x, y) != bevel.pixel(x, y)) {
+                (y < painted.height() / 2 ? differentRowsTop : differentRowsBottom) += 1;
+                break;
+            }
+        }
+    }
+    QVERIFY2(differentRowsTop > 4 && differentRowsBottom > 4, "expected text in both halves");
+}
+
+void TestForm1::fieldsSayWhatTheyHold()
+{
+    auto *current = control<QLineEdit>("Text1");
+    auto *maximum = control<QLineEdit>("Text2");
+    QCOMPARE(current->accessibleName(), u"Текущая прочность"_s);
+    QCOMPARE(maximum->accessibleName(), u"Максимальная прочность"_s);
+    QCOMPARE(current->toolTip(), current->accessibleName());
+    QCOMPARE(maximum->toolTip(), maximum->accessibleName());
+}
+
+void TestForm1::focusStartsOnCalculate()
+{
+    showForm();
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>("Command1"));
+    QVERIFY(control<QLineEdit>("Text1")->text().isEmpty());
+    QVERIFY(control<QLineEdit>("Text2")->text().isEmpty());
+}
+
+void TestForm1::tabWalksTheOrderAndBack()
+{
+    showForm();
+    const QStringList order{u"Text2"_s, u"Text1"_s, u"Command2"_s, u"Command3"_s, u"Command1"_s};
+    QStringList walked;
+    for (qsizetype step = 0; step < order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walked, order);
+
+    QStringList back;
+    for (qsizetype step = 0; step < order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(back,
+             (QStringList{u"Command3"_s, u"Command2"_s, u"Text1"_s, u"Text2"_s, u"Command1"_s}));
+}
+
+void TestForm1::enterAndEscapeInAFieldClickNothing_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    for (const char *field : {"Text1", "Text2"}) {
+        QTest::addRow("Return in %s", field) << field << int(Qt::Key_Return);
+        QTest::addRow("Enter in %s", field) << field << int(Qt::Key_Enter);
+        QTest::addRow("Escape in %s", field) << field << int(Qt::Key_Escape);
+    }
+}
+
+void TestForm1::enterAndEscapeInAFieldClickNothing()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+
+    showForm();
+    control<QLineEdit>("Text1")->setText(u"5"_s);
+    control<QLineEdit>("Text2")->setText(u"10"_s);
+    QList<std::shared_ptr<QSignalSpy>> clicks;
+    for (auto *button : m_form->findChildren<QPushButton *>())
+        clicks << std::make_shared<QSignalSpy>(button, &QPushButton::clicked);
+
+    auto *target = m_form->findChild<QLineEdit *>(field);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key));
+    QTest::qWait(50);
+
+    for (const auto &spy : clicks)
+        QCOMPARE(spy->count(), 0);
+    QCOMPARE(m_boxes->seen.size(), 0);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(control<QLineEdit>("Text1")->text(), u"5"_s);
+}
+
+void TestForm1::spaceClicksTheFocusedButton()
+{
+    showForm();
+    control<QLineEdit>("Text1")->setText(u"5"_s);
+    control<QLineEdit>("Text2")->setText(u"10"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(m_boxes->seen.size(), 1);
+    QCOMPARE(m_boxes->seen.first().text, u"50"_s);
+}
+
+void TestForm1::calculate_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("fieldsBehind");
+
+    // clang-format off
+    QTest::newRow("used item") << "5" << "10" << "50" << "5|10";
+    QTest::newRow("broken item repaired") << "0" << "10" << "45" << "9|9";
+    QTest::newRow("comma fraction") << "1" << "1,5" << "1,375" << "1|1,5";
+    QTest::newRow("empty fields") << "" << "" << u"В правом поле (максимальная прочность) должно быть число."_s << "|";
+    QTest::newRow("current not a number") << u"пять"_s << "10" << u"В левом поле (текущая прочность) должно быть число."_s << u"пять|10"_s;
+    QTest::newRow("maximum too large") << "0" << "1e200" << u"Число в правом поле (максимальная прочность) слишком велико для расчёта."_s << "0|1e200";
+    QTest::newRow("current too large") << "1e400" << "10" << u"Число в левом поле (текущая прочность) слишком велико для расчёта."_s << "1e400|10";
+    // clang-format on
+}
+
+void TestForm1::calculate()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, maximum);
+    QFETCH(QString, message);
+    QFETCH(QString, fieldsBehind);
+
+    showForm();
+    clickCalculate(current, maximum);
+    QCOMPARE(m_boxes->seen.size(), 1);
+    const SeenMessageBox &box = m_boxes->seen.first();
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.fieldsBehind, fieldsBehind);
+    QCOMPARE(fieldsShown(), fieldsBehind);
+    QVERIFY(m_form->isVisible());
+}
+
+void TestForm1::userGoesOnAfterAFailure()
+{
+    showForm();
+    clickCalculate(u"0"_s, u""_s);
+    clickCalculate(u"0"_s, u"10"_s);
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    QStringList messages;
+    for (const SeenMessageBox &box : std::as_const(m_boxes->seen))
+        messages << box.text + u" over "_s + box.fieldsBehind;
+    QCOMPARE(messages,
+             (QStringList{u"В правом поле (максимальная прочность) должно быть число. over 0|"_s,
+                          u"45 over 9|9"_s, u"45 over 9|9"_s}));
+}
+
+void TestForm1::aboutBox()
+{
+    showForm();
+    control<QLineEdit>("Text1")->setText(u"3"_s);
+    for (int press = 0; press < 2; ++press)
+        QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
+
+    QCOMPARE(m_boxes->seen.size(), 2);
+    for (const SeenMessageBox &box : std::as_const(m_boxes->seen)) {
+        QCOMPARE(box.title, u"Velmora"_s);
+        QVERIFY(box.text.contains(u"(dubilnya.example)"_s));
+        QVERIFY(box.text.contains(u"автор"_s));
+        QVERIFY(!box.text.contains(u'\n'));
+        QCOMPARE(box.fieldsBehind, u"3|"_s);
+    }
+}
+
+void TestForm1::windowIsBlockedWhileABoxIsUp()
+{
+    showForm();
+    auto *about = control<QPushButton>("Command2");
+    m_boxes->whileShown = [&] {
+        // Through the window, as the user's click arrives; QTest's widget clicks bypass modality.
+        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, about->geometry().center());
+        QTest::qWait(50);
+    };
+    QTest::mouseClick(about, Qt::LeftButton);
+    QCOMPARE(m_boxes->seen.size(), 1);
+}
+
+void TestForm1::messageBoxIsDismissedWithTheKeyboard()
+{
+    m_boxes.reset(); // this test answers the box itself
+    showForm();
+    SeenMessageBox seen{};
+    bool closed = false;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        seen = {box->windowTitle(),         box->text(),    box->icon(), box->standardButtons(),
+                ok && !ok->icon().isNull(), box->isModal(), {}};
+        QTest::keyClick(box, Qt::Key_Return);
+        closed = true;
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [] {
+        if (auto *stuck = QApplication::activeModalWidget())
+            stuck->close();
+    });
+    watchdog.start(10000);
+    clickCalculate(u"5"_s, u"10"_s);
+    QVERIFY2(closed, "the message box was not dismissed by Return");
+    QCOMPARE(seen.title, u"Velmora"_s);
+    QCOMPARE(seen.text, u"50"_s);
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QVERIFY(!seen.okButtonHasIcon);
+    QVERIFY(seen.applicationModal);
+}
+
+void TestForm1::programEnds_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Exit button") << "Command3";
+    QTest::newRow("close box") << "close";
+}
+
+void TestForm1::programEnds()
+{
+    QFETCH(QString, how);
+    showForm();
+    control<QLineEdit>("Text1")->setText(u"5"_s);
+    QTimer::singleShot(0, this, [&] {
+        if (how == u"close"_s)
+            m_form->close();
+        else
+            QTest::mouseClick(m_form->findChild<QPushButton *>(how), Qt::LeftButton);
+    });
+    QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(m_boxes->seen.size(), 0);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
