@@ -4,7 +4,8 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 test_packages=(
-    xvfb xauth openbox x11-utils xdotool
+    # the end-to-end tests: an X server, a window manager, real input, the accessibility bus
+    xvfb openbox x11-utils xdotool wmctrl dbus at-spi2-core python3 python3-pyatspi
 )
 
 install_missing "${build_packages[@]}" "${test_packages[@]}"

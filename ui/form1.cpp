@@ -40,7 +40,7 @@ QFont controlFont(const FontDescription &description)
     return font;
 }
 
-QWidget *createControl(const ControlDescription &description, QWidget *parent)
+void createControl(const ControlDescription &description, QWidget *parent)
 {
     QWidget *control = nullptr;
     if (description.kind == ControlKind::PushButton) {
@@ -54,7 +54,6 @@ QWidget *createControl(const ControlDescription &description, QWidget *parent)
     control->setGeometry(
         pixels(description.left, description.top, description.width, description.height));
     control->setFont(controlFont(description.font));
-    return control;
 }
 
 } // namespace
@@ -69,13 +68,9 @@ Form1::Form1(QWidget *parent)
     // A tool window would otherwise only hide when closed, and the program would run on.
     setAttribute(Qt::WA_QuitOnClose);
 
-    QWidget *previous = nullptr;
-    for (const ControlDescription &description : form.controls) {
-        QWidget *control = createControl(description, this);
-        if (previous)
-            setTabOrder(previous, control);
-        previous = control;
-    }
+    // Created in tab order, which is the order of Qt's focus chain.
+    for (const ControlDescription &description : form.controls)
+        createControl(description, this);
     Text1 = findChild<QLineEdit *>(u"Text1"_s);
     Text2 = findChild<QLineEdit *>(u"Text2"_s);
     Command1 = findChild<QPushButton *>(u"Command1"_s);

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QWidget>
 
 void ShowMessage(QWidget *parent, const QString &text)
 {
@@ -10,4 +11,7 @@ void ShowMessage(QWidget *parent, const QString &text)
     // Some styles put an icon on the OK button; the box has none anywhere.
     box.button(QMessageBox::Ok)->setIcon(QIcon());
     box.exec();
+    // Not every window manager gives the focus back to a tool window when its box closes.
+    if (parent)
+        parent->activateWindow();
 }

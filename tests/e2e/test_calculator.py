@@ -1,0 +1,175 @@
+"""The calculator driven as a user drives it, in a real X server with a window manager."""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+from xsession import Calculator, XSession, wait_for
+
+PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
+CURRENT, MAXIMUM = "Текущая прочность", "Максимальная прочность"
+CALCULATE, INFO, EXIT = "Посчитать прочность вещи", "Инфо", "Выход"
+
+
+def setUpModule():
+    global session
+    session = XSession().start()
+
+
+def tearDownModule():
+    session.stop()
+
+
+class CalculatorTestCase(unittest.TestCase):
+    def setUp(self):
+        self.calculator = Calculator(session, PROGRAM)
+        self.addCleanup(self.calculator.stop)
+
+    def enter(self, current, maximum):
+        """Types both fields, walking the tab order from the Calculate button."""
+        self.wait_for_focus(CALCULATE)
+        self.calculator.key("Tab")
+        self.wait_for_focus(MAXIMUM)
+        self.calculator.type(maximum)
+        self.calculator.key("Tab")
+        self.wait_for_focus(CURRENT)
+        self.calculator.type(current)
+        wait_for(f"the fields to show {current!r} and {maximum!r}",
+                 lambda: self.calculator.fields() == (current, maximum))
+
+    def wait_for_focus(self, name):
+        wait_for(f"the focus on {name!r}", lambda: self.calculator.focused() == name)
+
+    def calculate_and_read(self):
+        """Clicks Calculate; returns the box's text and the fields behind it, then dismisses it."""
+        self.calculator.click(CALCULATE)
+        caption, text = self.calculator.wait_for_message_box()
+        self.assertEqual(caption, "Velmora")
+        behind = self.calculator.fields()
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
+        return text, behind
+
+
+class WindowTest(CalculatorTestCase):
+    def test_caption(self):
+        self.assertIn('"Калькулятор"', self.calculator.xprop("_NET_WM_NAME"))
+
+    def test_client_area_at_its_place(self):
+        self.assertEqual(self.calculator.client_geometry(), (582, 310, 162, 137))
+
+    def test_cannot_be_resized(self):
+        hints = self.calculator.xprop("WM_NORMAL_HINTS")
+        self.assertIn("program specified minimum size: 162 by 137", hints)
+        self.assertIn("program specified maximum size: 162 by 137", hints)
+        allowed = self.calculator.xprop("_NET_WM_ALLOWED_ACTIONS")
+        for action in ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                       "_NET_WM_ACTION_MAXIMIZE_VERT"):
+            self.assertNotIn(action, allowed, "the window manager offers " + action)
+
+    def test_tool_window_off_the_taskbar(self):
+        self.assertIn("_NET_WM_WINDOW_TYPE_UTILITY", self.calculator.xprop("_NET_WM_WINDOW_TYPE"))
+        state = self.calculator.xprop("_NET_WM_STATE")
+        self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", state)
+        self.assertIn("_NET_WM_STATE_SKIP_PAGER", state)
+
+    def test_asks_for_no_minimise_or_maximise_box(self):
+        # _MOTIF_WM_HINTS: flags, functions, decorations; functions bit 3 minimise, bit 4 maximise.
+        motif = self.calculator.xprop("_MOTIF_WM_HINTS").split("=")[1]
+        flags, functions, decorations = (int(value, 0) for value in motif.split(",")[:3])
+        self.assertTrue(flags & 1, "no function hints: " + motif)
+        self.assertFalse(functions & (1 << 3), "minimise asked for: " + motif)
+        self.assertFalse(functions & (1 << 4), "maximise asked for: " + motif)
+
+
+class KeyboardTest(CalculatorTestCase):
+    def test_focus_starts_on_calculate(self):
+        self.wait_for_focus(CALCULATE)
+
+    def test_tab_walks_the_order_and_comes_back(self):
+        self.wait_for_focus(CALCULATE)
+        walked = []
+        for _ in range(5):
+            before = self.calculator.focused()
+            self.calculator.key("Tab")
+            walked.append(wait_for("the focus to move", lambda: self.calculator.focused() != before
+                                   and self.calculator.focused()))
+        self.assertEqual(walked, [MAXIMUM, CURRENT, INFO, EXIT, CALCULATE])
+
+    def test_enter_and_escape_in_a_field_open_nothing(self):
+        self.enter("5", "10")
+        for key in ("Return", "KP_Enter", "Escape"):
+            self.calculator.key(key)
+        time.sleep(0.5)
+        self.assertEqual(self.calculator.message_boxes(), [])
+        self.assertEqual(self.calculator.fields(), ("5", "10"))
+        self.assertEqual(self.calculator.focused(), CURRENT)
+
+
+class CalculateTest(CalculatorTestCase):
+    def test_used_item(self):
+        self.enter("5", "10")
+        self.assertEqual(self.calculate_and_read(), ("50", ("5", "10")))
+
+    def test_broken_item_is_repaired_behind_the_box(self):
+        self.enter("0", "10")
+        self.assertEqual(self.calculate_and_read(), ("45", ("9", "9")))
+        self.assertEqual(self.calculate_and_read(), ("45", ("9", "9")))
+
+    def test_bad_field_is_reported_and_the_program_goes_on(self):
+        text, behind = self.calculate_and_read()  # both fields empty
+        self.assertIn("правом поле", text)
+        self.assertEqual(behind, ("", ""))
+        self.assertIsNone(self.calculator.process.poll(), "the program ended")
+        self.enter("5", "10")
+        self.assertEqual(self.calculate_and_read(), ("50", ("5", "10")))
+
+    def test_window_takes_no_click_while_a_box_is_up(self):
+        self.enter("5", "10")
+        self.calculator.click(CALCULATE)
+        self.calculator.wait_for_message_box()
+        # The box opens over the window: move it aside to reach the button underneath.
+        box = wait_for("the box to be the active window", self.calculator.active_window_other_than_main)
+        self.calculator.move_window(box, 0, 0)
+        self.calculator.click(CALCULATE)
+        time.sleep(0.5)
+        self.assertEqual(len(self.calculator.message_boxes()), 1)
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
+        time.sleep(0.5)
+        self.assertEqual(self.calculator.message_boxes(), [], "a second box opened")
+
+
+class InfoAndExitTest(CalculatorTestCase):
+    def test_about_box(self):
+        self.enter("3", "7")
+        self.calculator.click(INFO)
+        caption, text = self.calculator.wait_for_message_box()
+        self.assertEqual(caption, "Velmora")
+        self.assertIn(".example)", text)
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
+        self.assertEqual(self.calculator.fields(), ("3", "7"))
+
+    def assert_ends_at_once(self):
+        try:
+            status = self.calculator.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.fail("the program still runs 5 s later")
+        self.assertEqual(status, 0)
+
+    def test_exit_ends_the_program(self):
+        self.enter("5", "10")
+        self.calculator.click(EXIT)
+        self.assert_ends_at_once()
+
+    def test_closing_the_window_ends_the_program(self):
+        subprocess.run(["wmctrl", "-i", "-c", self.calculator.window], env=session.env, check=True,
+                       timeout=10)
+        self.assert_ends_at_once()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

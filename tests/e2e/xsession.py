@@ -1,0 +1,194 @@
+"""A private X session for driving the calculator as a user does.
+
+XSession starts Xvfb on a free display, the openbox window manager, a D-Bus session bus and the
+accessibility bus; Calculator starts the program in it and reads what the user sees through the
+accessibility tree and the X properties of its window. Every process is ended by its PID.
+"""
+
+import os
+import signal
+import subprocess
+import time
+
+STEP_TIMEOUT = 10.0  # seconds any one step may take before the test fails
+
+
+def wait_for(what, probe, timeout=STEP_TIMEOUT):
+    """Polls probe() until it returns something truthy; fails with what was last seen."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            last = probe()
+            if last:
+                return last
+        except Exception as error:  # the tree or a window may be half-built
+            last = error
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:.0f} s waiting for {what}; last seen: {last!r}")
+        time.sleep(0.05)
+
+
+def run(*command, env=None):
+    return subprocess.run(command, env=env, check=True, capture_output=True, text=True,
+                          timeout=STEP_TIMEOUT).stdout
+
+
+class XSession:
+    def __init__(self):
+        self._processes = []
+        self.env = dict(os.environ)
+        for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER"):
+            self.env.pop(name, None)
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                     "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            raise RuntimeError("Xvfb did not start")
+        self.env["DISPLAY"] = ":" + display
+
+        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                          stdout=subprocess.PIPE)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+
+        self._spawn(["openbox", "--sm-disable"])
+        wait_for("openbox to manage the screen",
+                 lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"))
+
+        # pyatspi finds the accessibility bus through the session bus named here.
+        os.environ["DISPLAY"] = self.env["DISPLAY"]
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.env["DBUS_SESSION_BUS_ADDRESS"]
+        return self
+
+    def stop(self):
+        for process in reversed(self._processes):
+            end(process)
+        self._processes.clear()
+
+    def xprop_root(self, prop):
+        return run("xprop", "-root", prop, env=self.env)
+
+    def _spawn(self, command, **options):
+        process = subprocess.Popen(command, env=self.env, stderr=subprocess.DEVNULL, **options)
+        self._processes.append(process)
+        return process
+
+
+def end(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+class Calculator:
+    """The program running in a session, seen from outside."""
+
+    def __init__(self, session, program):
+        import pyatspi  # needs the session's bus, set by XSession.start()
+
+        self._atspi = pyatspi
+        self.session = session
+        self.process = subprocess.Popen(
+            [program], stderr=subprocess.DEVNULL,
+            env=dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+        self.window = wait_for("the window «Калькулятор» to be shown", self._find_window)
+        self.app = wait_for("the program in the accessibility tree", self._find_application)
+        self.form = wait_for("the window in the accessibility tree",
+                             lambda: self._child(self.app, lambda a: a.getRoleName() != "alert"))
+
+    def stop(self):
+        end(self.process)
+
+    # What the window manager sees.
+    def _find_window(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                                "--name", "^Калькулятор$"], env=self.session.env,
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
+    def xprop(self, prop):
+        return run("xprop", "-id", self.window, prop, env=self.session.env)
+
+    def active_window_other_than_main(self):
+        active = int(self.session.xprop_root("_NET_ACTIVE_WINDOW").split("#")[1], 16)
+        return str(active) if active not in (0, int(self.window)) else None
+
+    def move_window(self, window, x, y):
+        run("xdotool", "windowmove", "--sync", window, str(x), str(y), env=self.session.env)
+
+    def client_geometry(self):
+        info = run("xwininfo", "-id", self.window, env=self.session.env)
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(fields[name]) for name in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    # What the user sees, read through the accessibility tree.
+    def _find_application(self):
+        desktop = self._atspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    @staticmethod
+    def _child(parent, accept):
+        for child in parent:
+            if child is not None and accept(child):
+                return child
+        return None
+
+    def control(self, name):
+        found = self._child(self.form, lambda a: a.name == name)
+        if found is None:
+            raise AssertionError(f"no control named {name!r} in the window")
+        return found
+
+    def field_text(self, name):
+        return self.control(name).queryText().getText(0, -1)
+
+    def fields(self):
+        """(current, maximum) as the two fields show them."""
+        return self.field_text("Текущая прочность"), self.field_text("Максимальная прочность")
+
+    def focused(self):
+        for child in self.form:
+            if child.getState().contains(self._atspi.STATE_FOCUSED):
+                return child.name
+        return None
+
+    def message_boxes(self):
+        """[(caption, text)] of every message box up now."""
+        boxes = []
+        for child in self.app:
+            if child is not None and child.getRoleName() == "alert":
+                labels = [c.name for c in child if c.getRoleName() == "label" and c.name]
+                boxes.append((child.name, "\n".join(labels)))
+        return boxes
+
+    def wait_for_message_box(self):
+        return wait_for("a message box", lambda: self.message_boxes() and self.message_boxes()[0])
+
+    def wait_for_no_message_box(self):
+        wait_for("the message box to close", lambda: not self.message_boxes())
+
+    # What the user does, as real X input events.
+    def key(self, *keys):
+        run("xdotool", "key", "--delay", "30", *keys, env=self.session.env)
+
+    def type(self, text):
+        run("xdotool", "type", "--delay", "30", text, env=self.session.env)
+
+    def click(self, name):
+        extents = self.control(name).queryComponent().getExtents(self._atspi.DESKTOP_COORDS)
+        run("xdotool", "mousemove", str(extents.x + extents.width // 2),
+            str(extents.y + extents.height // 2), "click", "1", env=self.session.env)
