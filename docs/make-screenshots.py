@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Takes the screenshots under docs/: the window, and the window with a result box up.
+
+Starts the built program (build/velmora, or the path given) in a private Xvfb with openbox.
+Needs what the end-to-end tests need, and ImageMagick's import.
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from xsession import Calculator, XSession, run, wait_for  # noqa: E402
+
+DOCS = os.path.dirname(os.path.abspath(__file__))
+
+
+def frame_of(session, window):
+    """(x, y, width, height) of a window with the window manager's frame around it."""
+    info = run("xwininfo", "-id", window, env=session.env)
+    fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    x, y, width, height = (int(fields[name]) for name in
+                           ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    extents = run("xprop", "-id", window, "_NET_FRAME_EXTENTS", env=session.env)
+    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    return x - left, y - top, width + left + right, height + top + bottom
+
+
+def capture(session, area, name, margin=8):
+    x, y, width, height = area
+    crop = f"{width + 2 * margin}x{height + 2 * margin}+{x - margin}+{y - margin}"
+    subprocess.run(["import", "-window", "root", "-crop", crop, "+repage",
+                    os.path.join(DOCS, name)], env=session.env, check=True)
+
+
+def union(a, b):
+    left, top = min(a[0], b[0]), min(a[1], b[1])
+    right, bottom = max(a[0] + a[2], b[0] + b[2]), max(a[1] + a[3], b[1] + b[3])
+    return left, top, right - left, bottom - top
+
+
+def main():
+    program = sys.argv[1] if len(sys.argv) > 1 else os.path.join(DOCS, "..", "build", "velmora")
+    session = XSession().start()
+    try:
+        calculator = Calculator(session, program)
+        try:
+            window = frame_of(session, calculator.window)
+            calculator.key("Tab")
+            calculator.type("10")
+            calculator.key("Tab")
+            calculator.type("5")
+            wait_for("the fields", lambda: calculator.fields() == ("5", "10"))
+            calculator.key("shift+Tab", "shift+Tab")  # back to the Calculate button
+            capture(session, window, "window.png")
+
+            calculator.key("space")
+            calculator.wait_for_message_box()
+            box = wait_for("the box's window", calculator.active_window_other_than_main)
+            subprocess.run(["sleep", "0.3"])
+            capture(session, union(window, frame_of(session, box)), "result.png")
+            calculator.key("Return")
+        finally:
+            calculator.stop()
+    finally:
+        session.stop()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,67 @@
+"""Builds the Debian package with CPack, unpacks it into a throwaway root and looks inside."""
+
+import configparser
+import glob
+import os
+import subprocess
+import tempfile
+import unittest
+
+BUILD = os.environ["VELMORA_BUILD"]
+SIZES = (16, 32, 48, 64, 128, 256)
+
+
+class PackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        subprocess.run([os.environ.get("CPACK", "cpack"), "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+                        "-B", cls.folder.name], check=True, capture_output=True)
+        packages = glob.glob(os.path.join(cls.folder.name, "*.deb"))
+        assert len(packages) == 1, packages
+        cls.package = packages[0]
+        cls.root = os.path.join(cls.folder.name, "root")
+        subprocess.run(["dpkg-deb", "-x", cls.package, cls.root], check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def field(self, name):
+        return subprocess.run(["dpkg-deb", "-f", self.package, name], check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+    def installed(self, path):
+        return os.path.join(self.root, "usr", path)
+
+    def test_dependencies_come_from_the_binary(self):
+        depends = self.field("Depends")
+        for library in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libxcb1"):
+            self.assertIn(library, depends)
+        self.assertEqual(self.field("Package"), "velmora")
+        self.assertEqual(self.field("Version"), "1.0")
+
+    def test_files_are_where_they_belong(self):
+        program = self.installed("bin/velmora")
+        self.assertTrue(os.access(program, os.X_OK), "no executable usr/bin/velmora")
+        expected = ["share/applications/example.dubilnya.Velmora.desktop",
+                    "share/metainfo/example.dubilnya.Velmora.metainfo.xml",
+                    "share/icons/hicolor/scalable/apps/velmora.svg"]
+        expected += [f"share/icons/hicolor/{size}x{size}/apps/velmora.png" for size in SIZES]
+        missing = [path for path in expected if not os.path.isfile(self.installed(path))]
+        self.assertEqual(missing, [])
+
+    def test_desktop_entry_names_the_installed_program_and_icon(self):
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(self.installed("share/applications/example.dubilnya.Velmora.desktop"),
+                   encoding="utf-8")
+        desktop = entry["Desktop Entry"]
+        self.assertEqual(desktop["Name"], "Калькулятор")
+        self.assertTrue(os.path.isfile(self.installed("bin/" + desktop["Exec"].split()[0])))
+        self.assertTrue(os.path.isfile(self.installed(
+            f"share/icons/hicolor/48x48/apps/{desktop['Icon']}.png")))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

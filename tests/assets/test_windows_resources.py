@@ -1,0 +1,99 @@
+"""Compiles the Windows resources into a tiny 32-bit executable and reads them back.
+
+Needs the MinGW cross tools (windres, gcc for i686) and icoutils' wrestool.
+"""
+
+import os
+import struct
+import subprocess
+import tempfile
+import unittest
+
+RC = os.environ["VELMORA_RC"]
+
+
+def build_executable(folder):
+    objects = os.path.join(folder, "resources.o")
+    source = os.path.join(folder, "main.c")
+    program = os.path.join(folder, "Velmora.exe")
+    subprocess.run(["i686-w64-mingw32-windres", RC, "-O", "coff", "-o", objects], check=True)
+    with open(source, "w") as out:
+        out.write("int main(void) { return 0; }\n")
+    subprocess.run(["i686-w64-mingw32-gcc", "-mwindows", "-s", source, objects, "-o", program],
+                   check=True)
+    return program
+
+
+def resource(program, kind, name=None):
+    command = ["wrestool", "-x", "-R", f"--type={kind}", program]
+    if name is not None:
+        command.insert(3, f"--name={name}")
+    return subprocess.run(command, check=True, capture_output=True).stdout
+
+
+def version_blocks(data, offset=0):
+    """One VS_VERSIONINFO-style block: (key, value bytes, children)."""
+    length, value_length, is_text = struct.unpack_from("<HHH", data, offset)
+    end = offset + length
+    key_end = offset + 6
+    while data[key_end:key_end + 2] != b"\0\0":
+        key_end += 2
+    key = data[offset + 6:key_end].decode("utf-16-le")
+    value_start = (key_end + 2 + 3) & ~3
+    value_size = value_length * 2 if is_text else value_length
+    value = data[value_start:value_start + value_size]
+    children, child = [], (value_start + value_size + 3) & ~3
+    while child < end:
+        children.append(version_blocks(data, child))
+        child = (child + struct.unpack_from("<H", data, child)[0] + 3) & ~3
+    return key, value, children
+
+
+class WindowsResourcesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.program = build_executable(cls.folder.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_icon_group_has_the_three_images(self):
+        group = resource(self.program, 14)
+        reserved, kind, count = struct.unpack_from("<HHH", group)
+        self.assertEqual((reserved, kind), (0, 1))
+        images = []
+        for index in range(count):
+            width, height, colours, _, _, bits, _, image_id = struct.unpack_from(
+                "<BBBBHHIH", group, 6 + 14 * index)
+            header = resource(self.program, 3, image_id)
+            self.assertEqual(struct.unpack_from("<H", header, 14)[0], bits,
+                             f"image {image_id}: the bitmap's depth differs from the group's")
+            images.append((width, height, colours, bits))
+        self.assertEqual(images, [(32, 32, 2, 1), (32, 32, 16, 4), (16, 16, 16, 4)])
+
+    def test_version_record(self):
+        key, fixed, children = version_blocks(resource(self.program, 16))
+        self.assertEqual(key, "VS_VERSION_INFO")
+        (signature, _, file_ms, file_ls, product_ms, product_ls, _, _, _, file_type,
+         _, _, _) = struct.unpack("<13I", fixed)
+        self.assertEqual(signature, 0xFEEF04BD)
+        self.assertEqual((file_ms, file_ls), (0x00010000, 0), "file version is not 1.0.0.0")
+        self.assertEqual((product_ms, product_ls), (0x00010000, 0), "product version is not 1.0.0.0")
+        self.assertEqual(file_type, 1, "file type is not an application")
+
+        blocks = {child[0]: child for child in children}
+        (table_key, _, strings), = blocks["StringFileInfo"][2]
+        self.assertEqual(table_key, "040904B0")
+        self.assertEqual(
+            {name: value.decode("utf-16-le").rstrip("\0") for name, value, _ in strings},
+            {"FileVersion": "1.00", "ProductVersion": "1.00", "ProductName": "Velmora",
+             "InternalName": "Velmora", "OriginalFilename": "Velmora.exe"})
+        (var_key, translation, _), = blocks["VarFileInfo"][2]
+        self.assertEqual(var_key, "Translation")
+        self.assertEqual(struct.unpack("<HH", translation), (0x0409, 1200))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
