@@ -15,3 +15,11 @@ test_packages=(
 install_missing "${build_packages[@]}" "${test_packages[@]}"
 build_into build -DVELMORA_WERROR=ON
 ctest --test-dir "$repo_root/build" --output-on-failure --timeout 300
+
+# The whole suite again under AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer:
+# a report ends the process with an error, which fails its test.
+build_into build-asan -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON
+UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$repo_root/build-asan" --output-on-failure --timeout 600
+
+# A minute of fuzzing the Calculate command.
+"$repo_root/scripts/fuzz.sh" 60

@@ -123,6 +123,12 @@ void TestDurability::calculateCommand_data()
     QTest::newRow("maximum too large") << "en_US" << "5" << "1e400" << nothing << failed(overflow, Field::Maximum);
     QTest::newRow("maximum squared overflows") << "en_US" << "0" << "1e200" << nothing << failed(overflow, Field::Maximum);
     QTest::newRow("maximum overflow met before bad current") << "en_US" << "abc" << "1e200" << nothing << failed(overflow, Field::Maximum);
+    const QString millionDigits(1000000, u'7');
+    const QString millionLetters(1000000, u'x');
+    const QString millionCharacterFive = QString(999999, u'0') + u'5';
+    QTest::newRow("million digits") << "en_US" << "5" << millionDigits << nothing << failed(overflow, Field::Maximum);
+    QTest::newRow("million letters") << "ru_RU" << millionLetters << "10" << nothing << failed(mismatch, Field::Current);
+    QTest::newRow("million characters of five") << "ru_RU" << millionCharacterFive << "10" << shown("50") << none;
     QTest::newRow("total overflows") << "C" << "1.7e308" << "1e154" << nothing << failed(overflow, Field::Current);
     // clang-format on
 }

@@ -8,6 +8,7 @@ accessibility tree and the X properties of its window. Every process is ended by
 import os
 import signal
 import subprocess
+import tempfile
 import time
 
 STEP_TIMEOUT = 10.0  # seconds any one step may take before the test fails
@@ -98,8 +99,9 @@ class Calculator:
 
         self._atspi = pyatspi
         self.session = session
+        self._errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
-            [program], stderr=subprocess.DEVNULL,
+            [program], stderr=self._errors,
             env=dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         self.window = wait_for("the window «Калькулятор» to be shown", self._find_window)
         self.app = wait_for("the program in the accessibility tree", self._find_application)
@@ -107,7 +109,14 @@ class Calculator:
                              lambda: self._child(self.app, lambda a: a.getRoleName() != "alert"))
 
     def stop(self):
+        """Ends the program; fails if it reported a memory or undefined-behaviour error."""
         end(self.process)
+        self._errors.seek(0)
+        errors = self._errors.read()
+        self._errors.close()
+        for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+            if marker in errors:
+                raise AssertionError("the program reported:\n" + errors)
 
     # What the window manager sees.
     def _find_window(self):

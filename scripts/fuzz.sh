@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the fuzz target with clang into build-fuzz/ and runs it on the committed seeds.
+# Usage: scripts/fuzz.sh [seconds]   (default 60)
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+seconds=${1:-60}
+install_missing "${build_packages[@]}" clang libclang-rt-14-dev
+CC=clang CXX=clang++ cmake -S "$repo_root" -B "$repo_root/build-fuzz" -G Ninja -DVELMORA_FUZZ=ON \
+    -DBUILD_TESTING=ON >/dev/null
+cmake --build "$repo_root/build-fuzz" --target fuzz_calculate
+
+# New inputs go to the build folder; the committed seeds are only read.
+corpus="$repo_root/build-fuzz/fuzz_corpus"
+mkdir -p "$corpus"
+cd "$repo_root/build-fuzz"
+./tests/calc/fuzz_calculate -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    "$corpus" "$repo_root/tests/calc/fuzz_corpus" 2>&1 | grep -v -E '^#[0-9]+\s+(NEW|REDUCE|pulse)'
+exit "${PIPESTATUS[0]}"
