@@ -9,6 +9,8 @@
 #include "wrappingpushbutton.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
@@ -29,11 +31,27 @@ QRect pixels(int left, int top, int width, int height)
                  height / TwipsPerPixel);
 }
 
+// Garamond where the system has it, else the text design of EB Garamond ("EB Garamond" alone
+// picks its 8-point design); empty, for a serif fallback, where neither is installed. Looked up
+// once among the installed families: giving Qt a family the system lacks, or a list of them,
+// costs fontconfig matching at start-up.
+const QString &garamondFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &preferred : {u"Garamond"_s, u"EB Garamond 12"_s, u"EB Garamond"_s}) {
+            if (installed.contains(preferred))
+                return preferred;
+        }
+        return QString();
+    }();
+    return family;
+}
+
 QFont controlFont(const FontDescription &description)
 {
     QFont font;
-    // EB Garamond 12 is the text design; plain "EB Garamond" would pick the 8-point one.
-    font.setFamilies({u"Garamond"_s, u"EB Garamond 12"_s, u"EB Garamond"_s});
+    font.setFamily(garamondFamily());
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(description.pointSize);
     font.setWeight(description.bold ? QFont::Bold : QFont::Normal);
@@ -60,7 +78,6 @@ void createControl(const ControlDescription &description, QWidget *parent)
 
 Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
-    , m_background(u":/assets/leather.jpg"_s)
 {
     const FormDescription &form = Form1Description;
     setObjectName(u"Form1"_s);
@@ -90,6 +107,10 @@ Form1::Form1(QWidget *parent)
     const QRect client =
         pixels(form.clientLeft, form.clientTop, form.clientWidth, form.clientHeight);
     setFixedSize(client.size());
+    QImageReader texture(u":/assets/leather.jpg"_s);
+    texture.setClipRect(rect()); // only the top-left corner shows: decode no more
+
+    m_background = QPixmap::fromImage(texture.read());
     create();
     setGeometry(placeOnScreen(client, windowHandle()->frameMargins(),
                               windowHandle()->screen()->availableGeometry()));

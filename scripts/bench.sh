@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmarks into build-bench/ (Release) and runs them:
+# start-up, memory and message boxes against a bare Qt window, then the logic's microbenchmarks.
+# Usage: scripts/bench.sh [runs]   (default 40)
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+install_missing "${build_packages[@]}" xvfb valgrind libbenchmark-dev libx11-dev libxdamage-dev \
+    libxtst-dev python3
+build_into build-bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+
+/usr/bin/python3 "$repo_root/bench/measure.py" "$repo_root/build-bench" "${1:-40}"
+echo
+"$repo_root/build-bench/bench/bench_calc" --benchmark_min_time=0.2
