@@ -109,7 +109,6 @@ Form1::Form1(QWidget *parent)
     setFixedSize(client.size());
     QImageReader texture(u":/assets/leather.jpg"_s);
     texture.setClipRect(rect()); // only the top-left corner shows: decode no more
-
     m_background = QPixmap::fromImage(texture.read());
     create();
     setGeometry(placeOnScreen(client, windowHandle()->frameMargins(),
