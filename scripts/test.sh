@@ -10,6 +10,8 @@ test_packages=(
     binutils-mingw-w64-i686 gcc-mingw-w64-i686 icoutils
     # the desktop files and the Debian package
     desktop-file-utils appstream dpkg-dev
+    # the formatting check
+    clang-format
 )
 
 install_missing "${build_packages[@]}" "${test_packages[@]}"
