@@ -9,7 +9,7 @@ test_packages=(
     # the Windows resources, read back here
     binutils-mingw-w64-i686 gcc-mingw-w64-i686 icoutils
     # the desktop files and the Debian package
-    desktop-file-utils appstream dpkg-dev
+    desktop-file-utils appstream dpkg-dev file
     # the formatting check
     clang-format
 )

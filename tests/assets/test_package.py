@@ -15,8 +15,10 @@ class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
-        subprocess.run([os.environ.get("CPACK", "cpack"), "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                        "-B", cls.folder.name], check=True, capture_output=True)
+        cpack = subprocess.run([os.environ.get("CPACK", "cpack"), "--config",
+                                os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.folder.name],
+                               capture_output=True, text=True)
+        assert cpack.returncode == 0, "cpack failed:\n" + cpack.stdout + cpack.stderr
         packages = glob.glob(os.path.join(cls.folder.name, "*.deb"))
         assert len(packages) == 1, packages
         cls.package = packages[0]
