@@ -5,8 +5,6 @@
 
 #include <QStringList>
 
-using namespace Qt::StringLiterals;
-
 class FakeFields : public DurabilityFields
 {
 public:
@@ -18,9 +16,11 @@ public:
     void setText(Field field, const QString &text) override
     {
         m_texts[index(field)] = text;
-        events << (field == Field::Current ? u"Current "_s : u"Maximum "_s) + text;
+        events << (field == Field::Current ? QStringLiteral("Current ")
+                                           : QStringLiteral("Maximum ")) +
+                      text;
     }
-    void showMessage(const QString &text) override { events << u"message "_s + text; }
+    void showMessage(const QString &text) override { events << QStringLiteral("message ") + text; }
 
     QStringList events;
 

@@ -63,7 +63,7 @@ void check(const QLocale &locale, const QString &current, const QString &maximum
         require(fields.text(Field::Current) == current && fields.text(Field::Maximum) == maximum,
                 "a failure changed a field", current, maximum);
     } else {
-        require(!events.isEmpty() && events.constLast().startsWith(u"message "_s),
+        require(!events.isEmpty() && events.constLast().startsWith(QStringLiteral("message ")),
                 "a success showed no total", current, maximum);
         const QString total = events.constLast().mid(QStringLiteral("message ").size());
         require(showsAFiniteNumber(total, locale), "the total is not a finite number", current,
