@@ -17,7 +17,8 @@ target_compile_definitions(velmora_build_flags INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
     QT_NO_CAST_FROM_BYTEARRAY QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
 
-if(VELMORA_SANITIZE)
+# The fuzz build runs the fuzzer under the same sanitizers.
+if(VELMORA_SANITIZE OR VELMORA_FUZZ)
     set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
     target_compile_options(velmora_build_flags INTERFACE ${sanitizers} -fno-omit-frame-pointer)
     target_link_options(velmora_build_flags INTERFACE ${sanitizers})
@@ -27,7 +28,5 @@ if(VELMORA_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         message(FATAL_ERROR "VELMORA_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
     endif()
-    target_compile_options(velmora_build_flags INTERFACE
-        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-    target_link_options(velmora_build_flags INTERFACE -fsanitize=address,undefined)
+    target_compile_options(velmora_build_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()

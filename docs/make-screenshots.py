@@ -10,17 +10,14 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xsession import Calculator, XSession, run, wait_for  # noqa: E402
+from xsession import Calculator, XSession, run, wait_for, window_geometry  # noqa: E402
 
 DOCS = os.path.dirname(os.path.abspath(__file__))
 
 
 def frame_of(session, window):
     """(x, y, width, height) of a window with the window manager's frame around it."""
-    info = run("xwininfo", "-id", window, env=session.env)
-    fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-    x, y, width, height = (int(fields[name]) for name in
-                           ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    x, y, width, height = window_geometry(session.env, window)
     extents = run("xprop", "-id", window, "_NET_FRAME_EXTENTS", env=session.env)
     left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
     return x - left, y - top, width + left + right, height + top + bottom

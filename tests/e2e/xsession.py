@@ -35,6 +35,14 @@ def run(*command, env=None):
                           timeout=STEP_TIMEOUT).stdout
 
 
+def window_geometry(env, window):
+    """(x, y, width, height) of a window's client area on the screen."""
+    info = run("xwininfo", "-id", window, env=env)
+    fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return tuple(int(fields[name]) for name in
+                 ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
 class XSession:
     def __init__(self):
         self._processes = []
@@ -136,10 +144,7 @@ class Calculator:
         run("xdotool", "windowmove", "--sync", window, str(x), str(y), env=self.session.env)
 
     def client_geometry(self):
-        info = run("xwininfo", "-id", self.window, env=self.session.env)
-        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-        return tuple(int(fields[name]) for name in
-                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        return window_geometry(self.session.env, self.window)
 
     # What the user sees, read through the accessibility tree.
     def _find_application(self):

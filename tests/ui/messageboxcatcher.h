@@ -20,6 +20,13 @@ struct SeenMessageBox
     QString fieldsBehind; // "Text1|Text2" as they stood while the box was up
 };
 
+inline SeenMessageBox seenMessageBox(const QMessageBox &box, const QString &fieldsBehind)
+{
+    const QAbstractButton *ok = box.button(QMessageBox::Ok);
+    return {box.windowTitle(),          box.text(),    box.icon(),  box.standardButtons(),
+            ok && !ok->icon().isNull(), box.isModal(), fieldsBehind};
+}
+
 class MessageBoxCatcher : public QObject
 {
 public:
@@ -41,13 +48,10 @@ private:
         if (!box || !box->isVisible() || m_answering.contains(box))
             return;
         m_answering << box;
-        QAbstractButton *ok = box->button(QMessageBox::Ok);
-        seen << SeenMessageBox{
-            box->windowTitle(),         box->text(),    box->icon(), box->standardButtons(),
-            ok && !ok->icon().isNull(), box->isModal(), m_fields()};
+        seen << seenMessageBox(*box, m_fields());
         if (whileShown)
             whileShown();
-        if (ok)
+        if (QAbstractButton *ok = box->button(QMessageBox::Ok))
             ok->click();
         else
             box->reject();

@@ -371,9 +371,7 @@ void TestForm1::messageBoxIsDismissedWithTheKeyboard()
         QTRY_VERIFY(QApplication::activeModalWidget());
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
-        QAbstractButton *ok = box->button(QMessageBox::Ok);
-        seen = {box->windowTitle(),         box->text(),    box->icon(), box->standardButtons(),
-                ok && !ok->icon().isNull(), box->isModal(), {}};
+        seen = seenMessageBox(*box, {});
         QTest::keyClick(box, Qt::Key_Return);
         closed = true;
     });
