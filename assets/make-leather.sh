@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the window's background, leather.jpg: an evenly lit brown leather grain, 320 x 253,
 # baseline JFIF at 96 dpi. Needs ImageMagick 6 (Debian's imagemagick). Seeded: reruns give the
 # same picture for the same ImageMagick.

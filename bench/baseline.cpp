@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up and memory: a bare titled Qt window of the calculator's size.
 // With --label it also shows one line of text, which is what first brings in the font database.
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of the durability logic per call, and of a field holding a very long text.
 #include "durability.h"
 #include "numberconversion.h"

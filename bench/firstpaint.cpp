@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program in the X server on $DISPLAY and watches it from outside, through the server's
 // Damage extension: how long from the start of the process to the first paint of its window,
 // its peak resident memory once the window is up, and, with --boxes N, how long each of N clicks

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Measures the calculator against a bare Qt window, side by side, and prints a Markdown table.
 
 Usage: measure.py BUILD_FOLDER [RUNS]. Starts its own Xvfb, with no window manager, and runs

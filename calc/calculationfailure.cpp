@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "calculationfailure.h"
 
 const char *NumberFailure::what() const noexcept

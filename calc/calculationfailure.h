@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ways a calculation can fail, and the exception that carries one out of a conversion or
 // an arithmetic step.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The durability an item still has over its whole life, and the Calculate command around it.
 #pragma once
 

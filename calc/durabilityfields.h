@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the durability calculation needs from the window: the two fields and a message box.
 #pragma once
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings and Qt hygiene for every target of the project, through one INTERFACE target.
 include(GNUInstallDirs)
 

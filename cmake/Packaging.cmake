@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian package of the installed files, its library dependencies computed from the binary.
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Дубильня")

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Takes the screenshots under docs/: the window, and the window with a result box up.
 
 Starts the built program (build/velmora, or the path given) in a private Xvfb with openbox.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmarks into build-bench/ (Release) and runs them:
 # start-up, memory and message boxes against a bare Qt window, then the logic's microbenchmarks.
 # Usage: scripts/bench.sh [runs]   (default 40)

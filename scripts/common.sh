@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by scripts/run.sh and scripts/test.sh: installs what is missing and builds into build/.
 # Sourced, not run.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz target with clang into build-fuzz/ and runs it on the committed seeds.
 # Usage: scripts/fuzz.sh [seconds]   (default 60)
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator window: two fields, the Calculate button, Info and Exit.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator window as it is stored: sizes in twips, controls in tab order.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's message box: captioned with the application title, one OK button, no icon.
 #pragma once
 

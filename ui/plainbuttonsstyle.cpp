@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "plainbuttonsstyle.h"
 
 int PlainButtonsStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,

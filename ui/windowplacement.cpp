@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "windowplacement.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window opens: at its stored place, or the nearest place where it is wholly visible.
 #pragma once
 

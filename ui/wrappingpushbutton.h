@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button whose caption wraps at word boundaries onto centred lines.
 #pragma once
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Draws the program's icon, a generic application window, at every size it is shipped in.
 
 Writes velmora.ico (for Windows: 32 x 32 in 2 colours, 32 x 32 and 16 x 16 in 16 colours),

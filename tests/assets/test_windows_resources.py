@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Compiles the Windows resources into a tiny 32-bit executable and reads them back.
 
 Needs the MinGW cross tools (windres, gcc for i686) and icoutils' wrestool.

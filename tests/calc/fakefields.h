@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two fields and a message box in memory, recording every write and message in order.
 #pragma once
 

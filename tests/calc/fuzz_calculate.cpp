@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: arbitrary text in both fields, through CalculateCommand, in a point-decimal
 // and a comma-decimal locale. An input is the current field's text, a line break, and the
 // maximum field's text.

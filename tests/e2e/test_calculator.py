@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The calculator driven as a user drives it, in a real X server with a window manager."""
 
 import os

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A private X session for driving the calculator as a user does.
 
 XSession starts Xvfb on a free display, the openbox window manager, a D-Bus session bus and the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers every message box that opens while it lives: records what it showed and presses OK,
 // so that a test never hangs on a modal box.
 #pragma once

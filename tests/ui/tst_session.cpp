@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long session of the real window: results, repairs, errors and the about box, one after
 // another. Under the sanitizer build it also shows that nothing leaks.
 #include "form1.h"
