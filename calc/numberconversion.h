@@ -6,8 +6,10 @@
 #include <QLocale>
 #include <QString>
 
-// The whole text (spaces around it allowed) as a finite double. Throws NumberFailure:
-// TypeMismatch for text that is not a finite number, Overflow for a number beyond the double range.
+// The whole text (spaces around it allowed) as a finite double. Where the decimal separator is a
+// comma and the point is no group separator, a point in a text without a comma is taken as the
+// decimal separator too. Throws NumberFailure: TypeMismatch for text that is not a finite
+// number, Overflow for a number beyond the double range.
 double ParseNumber(const QString &text, const QLocale &locale = QLocale());
 
 // At most 15 significant digits, no group separators; whole numbers without a decimal part.

@@ -113,6 +113,8 @@ void TestDurability::calculateCommand_data()
     QTest::newRow("point fraction") << "en_US" << "1" << "1.5" << shown("1.375") << none;
     QTest::newRow("comma fraction") << "ru_RU" << "1" << "1,5" << shown("1,375") << none;
     QTest::newRow("fraction repaired") << "ru_RU" << "0" << "2,5" << repairedTo("1,5", "1,875") << none;
+    QTest::newRow("point fraction, comma convention") << "ru_RU" << "1" << "1.5" << shown("1,375") << none;
+    QTest::newRow("point fraction repaired in the convention") << "ru_RU" << "0" << "2.5" << repairedTo("1,5", "1,875") << none;
     QTest::newRow("negative maximum") << "en_US" << "2" << "-3" << shown("8") << none;
     QTest::newRow("largest maximum repaired") << "C" << "0" << "1.8e154" << repairedTo("1.8e+154", "1.62e+308") << none;
 

@@ -54,11 +54,31 @@ void TestNumberConversion::parse_data()
         QTest::addRow("zero %s", zero) << "en_US" << zero << 0.0 << none;
     QTest::newRow("comma zero") << "ru_RU" << "0,0" << 0.0 << none;
 
+    // A point where the comma is the decimal separator and the point groups nothing.
+    QTest::newRow("point in comma locale") << "ru_RU" << "1.5" << 1.5 << none;
+    QTest::newRow("point in French") << "fr_FR" << "2.25" << 2.25 << none;
+    QTest::newRow("point with exponent") << "ru_RU" << u"\u22121.5e3"_s << -1500.0 << none;
+    QTest::newRow("point after a group") << "ru_RU" << "1 000.5" << 1000.5 << none;
+    QTest::newRow("point is never a group") << "ru_RU" << "1.000" << 1.0 << none;
+    QTest::newRow("comma after a group") << "ru_RU" << "1 000,5" << 1000.5 << none;
+    QTest::newRow("point group, comma decimal") << "ru_RU" << "1.000,5" << 0.0 << mismatch;
+    QTest::newRow("comma group, point decimal") << "ru_RU" << "1,000.5" << 0.0 << mismatch;
+    QTest::newRow("two points") << "ru_RU" << "1.2.3" << 0.0 << mismatch;
+    // Where the point groups thousands it stays a group separator.
+    QTest::newRow("de comma decimal") << "de_DE" << "1,5" << 1.5 << none;
+    QTest::newRow("de point not in a group") << "de_DE" << "1.5" << 0.0 << mismatch;
+    QTest::newRow("de point group") << "de_DE" << "1.000" << 1000.0 << none;
+    QTest::newRow("de point group, comma decimal") << "de_DE" << "1.000,5" << 1000.5 << none;
+    QTest::newRow("de space group") << "de_DE" << "1 000,5" << 0.0 << mismatch;
+    // Where the point is the decimal separator nothing changes.
+    QTest::newRow("en comma group, point decimal") << "en_US" << "1,000.5" << 1000.5 << none;
+    QTest::newRow("en point group, comma decimal") << "en_US" << "1.000,5" << 0.0 << mismatch;
+    QTest::newRow("en space group") << "en_US" << "1 000,5" << 0.0 << mismatch;
+
     QTest::newRow("empty") << "en_US" << "" << 0.0 << mismatch;
     QTest::newRow("blank") << "en_US" << "   " << 0.0 << mismatch;
     QTest::newRow("letters") << "ru_RU" << u"пять"_s << 0.0 << mismatch;
     QTest::newRow("number then word") << "ru_RU" << u"5 штук"_s << 0.0 << mismatch;
-    QTest::newRow("point in comma locale") << "ru_RU" << "1.5" << 0.0 << mismatch;
     QTest::newRow("comma in point locale") << "en_US" << "1,5" << 0.0 << mismatch;
     QTest::newRow("two numbers") << "C" << "1 2" << 0.0 << mismatch;
     QTest::newRow("hexadecimal") << "C" << "0x10" << 0.0 << mismatch;

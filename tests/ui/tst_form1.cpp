@@ -296,6 +296,7 @@ void TestForm1::calculate_data()
     QTest::newRow("used item") << "5" << "10" << "50" << "5|10";
     QTest::newRow("broken item repaired") << "0" << "10" << "45" << "9|9";
     QTest::newRow("comma fraction") << "1" << "1,5" << "1,375" << "1|1,5";
+    QTest::newRow("point fraction") << "1" << "1.5" << "1,375" << "1|1.5";
     QTest::newRow("empty fields") << "" << "" << u"В правом поле (максимальная прочность) должно быть число."_s << "|";
     QTest::newRow("current not a number") << u"пять"_s << "10" << u"В левом поле (текущая прочность) должно быть число."_s << u"пять|10"_s;
     QTest::newRow("maximum too large") << "0" << "1e200" << u"Число в правом поле (максимальная прочность) слишком велико для расчёта."_s << "0|1e200";
