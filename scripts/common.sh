@@ -26,8 +26,29 @@ install_missing() {
     echo "Installing: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+        --no-install-recommends "${missing[@]}"
+}
+
+# Debian packages of the Windows build: the MinGW cross compiler, Wine with its 32-bit half, the installer maker,
+# and what fetching Qt's source (dpkg-dev) and reading the resources back (icoutils) need.
+windows_packages=(
+    g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
+    wine wine32:i386 fonts-wine
+    nsis icoutils file dpkg-dev xz-utils
+)
+
+# Installs the Windows build's packages; wine32 needs the i386 architecture, added once (install_missing then
+# updates the lists). Installing wine32 upgrades the amd64 twins of its i386 libraries to the same version, and
+# nothing else: no general upgrade is run.
+install_windows_packages() {
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        local sudo=()
+        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+        "${sudo[@]}" dpkg --add-architecture i386
+    fi
+    install_missing "${windows_packages[@]}"
 }
 
 # build_into <folder> [cmake options...]
