@@ -3,13 +3,13 @@
 
 #include "form1.h"
 
+#include "commandbutton.h"
 #include "durability.h"
 #include "failuremessage.h"
 #include "form1description.h"
 #include "messagebox.h"
 #include "taskbarexclusion.h"
 #include "windowplacement.h"
-#include "wrappingpushbutton.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -65,7 +65,7 @@ void createControl(const ControlDescription &description, QWidget *parent)
 {
     QWidget *control = nullptr;
     if (description.kind == ControlKind::PushButton) {
-        control = new WrappingPushButton(QString::fromUtf8(description.caption), parent);
+        control = new CommandButton(QString::fromUtf8(description.caption), parent);
     } else {
         auto *textBox = new QLineEdit(QString::fromUtf8(description.caption), parent);
         textBox->setMaxLength(std::numeric_limits<int>::max());

@@ -101,6 +101,21 @@ class KeyboardTest(CalculatorTestCase):
                                    and self.calculator.focused()))
         self.assertEqual(walked, [MAXIMUM, CURRENT, INFO, EXIT, CALCULATE])
 
+    def test_return_and_keypad_enter_click_the_focused_calculate(self):
+        self.enter("5", "10")
+        for _ in range(3):  # from the current field past Info and Exit
+            self.calculator.key("Tab")
+        self.wait_for_focus(CALCULATE)
+        for key in ("Return", "KP_Enter"):
+            self.calculator.key(key)
+            self.assertEqual(self.calculator.wait_for_message_box(), ("Velmora", "50"), key)
+            self.assertEqual(self.calculator.fields(), ("5", "10"))
+            self.calculator.key("Return")
+            self.calculator.wait_for_no_message_box()
+            self.wait_for_focus(CALCULATE)
+        time.sleep(0.5)
+        self.assertEqual(self.calculator.message_boxes(), [], "the key that closed the box clicked again")
+
     def test_enter_and_escape_in_a_field_open_nothing(self):
         self.enter("5", "10")
         for key in ("Return", "KP_Enter", "Escape"):

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void enterAndEscapeInAFieldClickNothing_data();
     void enterAndEscapeInAFieldClickNothing();
     void spaceClicksTheFocusedButton();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
     void calculate_data();
     void calculate();
     void userGoesOnAfterAFailure();
@@ -134,10 +136,6 @@ void TestForm1::controls()
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
     QVERIFY(QFontMetrics(widget->font()).inFont(u'Ж'));
 
-    if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        QVERIFY(!button->isDefault());
-        QVERIFY(!button->autoDefault());
-    }
     if (auto *field = qobject_cast<QLineEdit *>(widget)) {
         QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         QVERIFY(field->maxLength() >= 1000000);
@@ -243,20 +241,15 @@ void TestForm1::tabWalksTheOrderAndBack()
 void TestForm1::enterAndEscapeInAFieldClickNothing_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<int>("key");
-    for (const char *field : {"Text1", "Text2"}) {
-        QTest::addRow("Return in %s", field) << field << int(Qt::Key_Return);
-        QTest::addRow("Enter in %s", field) << field << int(Qt::Key_Enter);
-        QTest::addRow("Escape in %s", field) << field << int(Qt::Key_Escape);
-    }
+    QTest::newRow("Text1") << "Text1";
+    QTest::newRow("Text2") << "Text2";
 }
 
 void TestForm1::enterAndEscapeInAFieldClickNothing()
 {
     QFETCH(QString, field);
-    QFETCH(int, key);
 
-    showForm();
+    showForm(); // the focus starts on a button, and then goes to the field
     control<QLineEdit>("Text1")->setText(u"5"_s);
     control<QLineEdit>("Text2")->setText(u"10"_s);
     QList<std::shared_ptr<QSignalSpy>> clicks;
@@ -265,14 +258,23 @@ void TestForm1::enterAndEscapeInAFieldClickNothing()
 
     auto *target = m_form->findChild<QLineEdit *>(field);
     target->setFocus();
-    QTest::keyClick(target, Qt::Key(key));
-    QTest::qWait(50);
-
-    for (const auto &spy : clicks)
-        QCOMPARE(spy->count(), 0);
-    QCOMPARE(m_boxes->seen.size(), 0);
-    QVERIFY(m_form->isVisible());
-    QCOMPARE(control<QLineEdit>("Text1")->text(), u"5"_s);
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier},
+        {Qt::Key_Escape, Qt::NoModifier},
+    };
+    for (const auto &[key, modifiers] : keys) {
+        // Through the window, as a typed key arrives, to whatever has the focus.
+        QTest::keyClick(m_form->windowHandle(), key, modifiers);
+        QTest::qWait(50);
+        const QByteArray pressed = QKeySequence(key).toString().toUtf8();
+        for (const auto &spy : clicks)
+            QVERIFY2(spy->isEmpty(), pressed.constData());
+        QVERIFY2(m_boxes->seen.isEmpty(), pressed.constData());
+        QCOMPARE(fieldsShown(), u"5|10"_s);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QVERIFY(m_form->isVisible());
+    }
 }
 
 void TestForm1::spaceClicksTheFocusedButton()
@@ -283,6 +285,43 @@ void TestForm1::spaceClicksTheFocusedButton()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(m_boxes->seen.size(), 1);
     QCOMPARE(m_boxes->seen.first().text, u"50"_s);
+}
+
+void TestForm1::enterClicksTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("message"); // its start
+
+    // clang-format off
+    for (const auto &[name, message] : {std::pair{"Command1", u"50"_s}, {"Command2", u"Программа скачана"_s}}) {
+        QTest::addRow("Return on %s", name) << name << int(Qt::Key_Return) << int(Qt::NoModifier) << message;
+        QTest::addRow("keypad Enter on %s", name) << name << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << message;
+    }
+    // clang-format on
+}
+
+void TestForm1::enterClicksTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, message);
+
+    showForm();
+    control<QLineEdit>("Text1")->setText(u"5"_s);
+    control<QLineEdit>("Text2")->setText(u"10"_s);
+    auto *focused = m_form->findChild<QPushButton *>(button);
+    focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    QTest::keyClick(m_form->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_boxes->seen.size(), 1);
+    QVERIFY2(m_boxes->seen.first().text.startsWith(message),
+             qPrintable(m_boxes->seen.first().text));
+    QCOMPARE(fieldsShown(), u"5|10"_s);
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
 }
 
 void TestForm1::calculate_data()
@@ -399,7 +438,9 @@ void TestForm1::messageBoxIsDismissedWithTheKeyboard()
 void TestForm1::programEnds_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Exit button") << "Command3";
+    QTest::newRow("Exit button") << "click";
+    QTest::newRow("Return on Exit") << "Return";
+    QTest::newRow("keypad Enter on Exit") << "Enter";
     QTest::newRow("close box") << "close";
 }
 
@@ -408,11 +449,18 @@ void TestForm1::programEnds()
     QFETCH(QString, how);
     showForm();
     control<QLineEdit>("Text1")->setText(u"5"_s);
+    auto *exit = control<QPushButton>("Command3");
     QTimer::singleShot(0, this, [&] {
-        if (how == u"close"_s)
+        if (how == u"close"_s) {
             m_form->close();
-        else
-            QTest::mouseClick(m_form->findChild<QPushButton *>(how), Qt::LeftButton);
+        } else if (how == u"click"_s) {
+            QTest::mouseClick(exit, Qt::LeftButton);
+        } else {
+            exit->setFocus();
+            QTest::keyClick(m_form->windowHandle(),
+                            how == u"Return"_s ? Qt::Key_Return : Qt::Key_Enter,
+                            how == u"Return"_s ? Qt::NoModifier : Qt::KeypadModifier);
+        }
     });
     QTimer::singleShot(10000, this, [] { QCoreApplication::exit(99); });
     QCOMPARE(QApplication::exec(), 0);

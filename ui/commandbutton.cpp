@@ -1,12 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "wrappingpushbutton.h"
+#include "commandbutton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-void WrappingPushButton::paintEvent(QPaintEvent *)
+void CommandButton::paintEvent(QPaintEvent *)
 {
     // The style draws the bevel, the pressed look and the focus frame; the caption is drawn
     // here because QPushButton cannot wrap it.
@@ -25,4 +26,16 @@ void WrappingPushButton::paintEvent(QPaintEvent *)
     }
     painter.drawItemText(contents, Qt::AlignCenter | Qt::TextWordWrap, option.palette, isEnabled(),
                          caption, QPalette::ButtonText);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent *event)
+{
+    // QPushButton's own autoDefault would do this too, but it makes the focused button the
+    // default one, drawn as such. Held down, the key clicks once, as Space does.
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QPushButton::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat())
+        click();
 }

@@ -1,11 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A push button whose caption wraps at word boundaries onto centred lines.
+// A command button of the window: its caption wraps at word boundaries onto centred lines, and
+// Return or Enter clicks it while it has the focus.
 #pragma once
 
 #include <QPushButton>
 
-class WrappingPushButton : public QPushButton
+class CommandButton : public QPushButton
 {
     Q_OBJECT
 
@@ -14,4 +15,5 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
