@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "durability.h"
+#include "exactdouble.h"
 #include "fakefields.h"
 
 #include <QTest>
@@ -12,9 +13,15 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(std::optional<FailureKind>)
 Q_DECLARE_METATYPE(std::optional<CalculationFailure>)
 
-// Found by QCOMPARE through argument-dependent lookup.
+// Both found by QCOMPARE through argument-dependent lookup.
+char *toString(const std::optional<FailureKind> &kind)
+{
+    return qstrdup(kind ? NumberFailure(*kind).what() : "success");
+}
+
 char *toString(const std::optional<CalculationFailure> &failure)
 {
     if (!failure)
@@ -41,23 +48,32 @@ void TestDurability::totalDurability_data()
     // clang-format off
     QTest::addColumn<double>("current");
     QTest::addColumn<double>("maximum");
-    QTest::addColumn<double>("total"); // NaN: an overflow failure
+    QTest::addColumn<double>("total"); // when no failure is expected
+    QTest::addColumn<std::optional<FailureKind>>("failure");
 
-    const double overflow = std::nan("");
-    QTest::newRow("used item") << 5.0 << 10.0 << 50.0;
-    QTest::newRow("broken item") << 0.0 << 10.0 << 45.0;
-    QTest::newRow("repaired item") << 9.0 << 9.0 << 45.0;
-    QTest::newRow("last life") << 0.0 << 1.0 << 0.0;
-    QTest::newRow("current above maximum") << 30.0 << 20.0 << 220.0;
-    QTest::newRow("fractional maximum") << 1.0 << 1.5 << 1.375;
-    QTest::newRow("negative maximum") << 2.0 << -3.0 << 8.0;
-    QTest::newRow("largest maximum") << 0.0 << 1.8e154 << (1.8e154 + 1) * 0.9e154 - 1.8e154;
-    QTest::newRow("maximum squared overflows") << 0.0 << 1.9e154 << overflow;
-    QTest::newRow("negative maximum squared overflows") << 0.0 << -1.9e154 << overflow;
-    QTest::newRow("half of the maximum overflows") << 0.0 << DBL_MAX << overflow;
-    QTest::newRow("current near the limit") << DBL_MAX << 0.0 << DBL_MAX;
-    QTest::newRow("difference overflows") << DBL_MAX << 1e154 << overflow;
-    QTest::newRow("not a number") << std::nan("") << 1.0 << overflow;
+    const std::optional<FailureKind> none;
+    const auto overflow = std::optional(FailureKind::Overflow);
+    QTest::newRow("used item") << 5.0 << 10.0 << 50.0 << none;
+    QTest::newRow("broken item") << 0.0 << 10.0 << 45.0 << none;
+    QTest::newRow("repaired item") << 9.0 << 9.0 << 45.0 << none;
+    QTest::newRow("last life") << 0.0 << 1.0 << 0.0 << none;
+    QTest::newRow("current above maximum") << 30.0 << 20.0 << 220.0 << none;
+    QTest::newRow("fractional maximum") << 1.0 << 1.5 << 1.375 << none;
+    QTest::newRow("negative maximum") << 2.0 << -3.0 << 8.0 << none;
+    // The four steps in this order, each rounded to a double: 80-bit intermediates give
+    // 18295.46486328125 for the first, c + m × (m − 1) / 2 gives 3.2950000000000004 for the second.
+    QTest::newRow("fractions in double precision") << 4373.0 << 167.36875 << 18295.464863281253 << none;
+    QTest::newRow("fractions in the order of the steps") << 1.0 << 2.7 << 3.295000000000001 << none;
+    // (0 + 1) × −0.5 is −0, and −0 − 0 stays −0; c + m × (m − 1) / 2 would give +0.
+    QTest::newRow("zero from the steps in order") << -1.0 << -1.0 << -0.0 << none;
+    // m + 1 rounds to m, and m is nothing beside p: the total is p, the double nearest 1.62e308.
+    QTest::newRow("largest maximum") << 0.0 << 1.8e154 << 1.62e308 << none;
+    QTest::newRow("maximum squared overflows") << 0.0 << 1.9e154 << 0.0 << overflow;
+    QTest::newRow("negative maximum squared overflows") << 0.0 << -1.9e154 << 0.0 << overflow;
+    QTest::newRow("half of the maximum overflows") << 0.0 << DBL_MAX << 0.0 << overflow;
+    QTest::newRow("current near the limit") << DBL_MAX << 0.0 << DBL_MAX << none;
+    QTest::newRow("difference overflows") << DBL_MAX << 1e154 << 0.0 << overflow;
+    QTest::newRow("not a number") << std::nan("") << 1.0 << 0.0 << overflow;
     // clang-format on
 }
 
@@ -66,13 +82,18 @@ void TestDurability::totalDurability()
     QFETCH(double, current);
     QFETCH(double, maximum);
     QFETCH(double, total);
+    QFETCH(std::optional<FailureKind>, failure);
 
+    std::optional<FailureKind> raised;
+    double computed = 0;
     try {
-        QCOMPARE(TotalDurability(current, maximum), total);
-    } catch (const NumberFailure &failure) {
-        QVERIFY2(std::isnan(total), "unexpected overflow");
-        QCOMPARE(failure.kind(), FailureKind::Overflow);
+        computed = TotalDurability(current, maximum);
+    } catch (const NumberFailure &caught) {
+        raised = caught.kind();
     }
+    QCOMPARE(raised, failure);
+    if (!failure)
+        QCOMPARE(Exactly(computed), Exactly(total));
 }
 
 void TestDurability::calculateCommand_data()

@@ -2,12 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "calculationfailure.h"
+#include "exactdouble.h"
 #include "numberconversion.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -50,8 +52,10 @@ void TestNumberConversion::parse_data()
     QTest::newRow("group separator") << "ru_RU" << u"1\u00a0000"_s << 1000.0 << none;
     QTest::newRow("near the limit") << "C" << "1.7e308" << 1.7e308 << none;
     QTest::newRow("subnormal") << "C" << "5e-324" << 5e-324 << none;
-    for (const char *zero : {"0", "00", "-0", "0.0"})
+    for (const char *zero : {"0", "00", "0.0"})
         QTest::addRow("zero %s", zero) << "en_US" << zero << 0.0 << none;
+    // The sign of a zero is kept; it shows nowhere, as every zero is written 0.
+    QTest::newRow("zero -0") << "en_US" << "-0" << -0.0 << none;
     QTest::newRow("comma zero") << "ru_RU" << "0,0" << 0.0 << none;
 
     // A point where the comma is the decimal separator and the point groups nothing.
@@ -104,7 +108,7 @@ void TestNumberConversion::parse()
     try {
         const double parsed = ParseNumber(text, QLocale(locale));
         QVERIFY2(!failure, "expected a failure");
-        QCOMPARE(parsed, value);
+        QCOMPARE(Exactly(parsed), Exactly(value));
     } catch (const NumberFailure &caught) {
         QVERIFY2(failure, caught.what());
         QCOMPARE(caught.kind(), *failure);
@@ -152,6 +156,17 @@ void TestNumberConversion::formatThenParseKeepsFifteenDigits()
 {
     QFETCH(QString, locale);
     const QLocale numbers(locale);
+    // The double nearest to the text, by the standard library, which rounds correctly and knows
+    // no locale.
+    const auto nearestDouble = [&numbers](QString text) {
+        text.replace(numbers.decimalPoint(), u"."_s);
+        text.replace(numbers.negativeSign(), u"-"_s);
+        text.replace(numbers.exponential(), u"e"_s);
+        const QByteArray plain = text.toLatin1();
+        double nearest = 0;
+        std::from_chars(plain.constBegin(), plain.constEnd(), nearest);
+        return nearest;
+    };
     QRandomGenerator random(20261222);
     for (int i = 0; i < 20000; ++i) {
         // Random bit patterns cover every magnitude; the top of the range rounds up past it.
@@ -160,8 +175,11 @@ void TestNumberConversion::formatThenParseKeepsFifteenDigits()
             continue;
         const QString text = FormatNumber(value, numbers);
         const double back = ParseNumber(text, numbers);
-        const double tolerance = std::abs(value) * 1e-14;
-        QVERIFY2(std::abs(back - value) <= tolerance, qPrintable(text));
+        QVERIFY2(Exactly(back) == Exactly(nearestDouble(text)), qPrintable(text));
+        // Loose on purpose: 15 digits keep a value to within 5e-15 of it, and how the last digit
+        // of a half is rounded is the formatter's own (away from zero, where the standard library
+        // rounds to even); the format rows pin the digits.
+        QVERIFY2(std::abs(back - value) <= std::abs(value) * 1e-14, qPrintable(text));
     }
 }
 
