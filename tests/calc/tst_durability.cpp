@@ -136,6 +136,11 @@ void TestDurability::calculateCommand_data()
     QTest::newRow("fraction repaired") << "ru_RU" << "0" << "2,5" << repairedTo("1,5", "1,875") << none;
     QTest::newRow("point fraction, comma convention") << "ru_RU" << "1" << "1.5" << shown("1,375") << none;
     QTest::newRow("point fraction repaired in the convention") << "ru_RU" << "0" << "2.5" << repairedTo("1,5", "1,875") << none;
+    // The box shows the total of the fields as they stood before the repair; the repaired fields
+    // give another total in the digits shown (0.055, 0,7998, -0,00980000000000001).
+    QTest::newRow("total before the repair") << "en_US" << "0" << "1.1" << repairedTo("0.1", "0.0550000000000002") << none;
+    QTest::newRow("total before the repair, comma") << "ru_RU" << "0" << "1,86" << repairedTo("0,86", "0,799800000000001") << none;
+    QTest::newRow("total before the repair, short") << "ru_RU" << "0" << "0,02" << repairedTo("-0,98", "-0,0098") << none;
     QTest::newRow("negative maximum") << "en_US" << "2" << "-3" << shown("8") << none;
     QTest::newRow("largest maximum repaired") << "C" << "0" << "1.8e154" << repairedTo("1.8e+154", "1.62e+308") << none;
 
