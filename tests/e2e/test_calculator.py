@@ -118,12 +118,13 @@ class KeyboardTest(CalculatorTestCase):
 
     def test_enter_and_escape_in_a_field_open_nothing(self):
         self.enter("5", "10")
+        # One key at a time: a box opened by one key could be closed by the next.
         for key in ("Return", "KP_Enter", "Escape"):
             self.calculator.key(key)
-        time.sleep(0.5)
-        self.assertEqual(self.calculator.message_boxes(), [])
-        self.assertEqual(self.calculator.fields(), ("5", "10"))
-        self.assertEqual(self.calculator.focused(), CURRENT)
+            time.sleep(0.5)
+            self.assertEqual(self.calculator.message_boxes(), [], key + " opened a box")
+            self.assertEqual(self.calculator.fields(), ("5", "10"), key)
+            self.assertEqual(self.calculator.focused(), CURRENT, key)
 
 
 class CalculateTest(CalculatorTestCase):
