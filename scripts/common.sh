@@ -23,12 +23,21 @@ install_missing() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    echo "Installing: ${missing[*]}"
+    echo "Installing ${#missing[@]} Debian packages and what they need: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
-        --no-install-recommends "${missing[@]}"
+    # Another apt may hold the lock for a while (unattended upgrades, a parallel build): wait for it.
+    local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+    # apt's output is kept back and shown only when it fails.
+    local log
+    log=$(mktemp)
+    if ! { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "Installing ${missing[*]} failed (apt's output above)." >&2
+        return 1
+    fi
+    rm -f "$log"
 }
 
 # Debian packages of the Windows build: the MinGW cross compiler, Wine with its 32-bit half, the installer maker,
@@ -55,6 +64,6 @@ install_windows_packages() {
 build_into() {
     local folder=$1
     shift
-    cmake -S "$repo_root" -B "$repo_root/$folder" -G Ninja "$@"
+    cmake -S "$repo_root" -B "$repo_root/$folder" -G Ninja "$@" &&
     cmake --build "$repo_root/$folder"
 }

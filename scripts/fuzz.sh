@@ -8,9 +8,14 @@ source "$(dirname "$0")/common.sh"
 
 seconds=${1:-60}
 install_missing "${build_packages[@]}" clang libclang-rt-14-dev
-CC=clang CXX=clang++ cmake -S "$repo_root" -B "$repo_root/build-fuzz" -G Ninja -DVELMORA_FUZZ=ON \
-    -DBUILD_TESTING=ON >/dev/null
-cmake --build "$repo_root/build-fuzz" --target fuzz_calculate
+mkdir -p "$repo_root/build-fuzz"
+log="$repo_root/build-fuzz/build.log"
+if ! { CC=clang CXX=clang++ cmake -S "$repo_root" -B "$repo_root/build-fuzz" -G Ninja -DVELMORA_FUZZ=ON \
+    -DBUILD_TESTING=ON && cmake --build "$repo_root/build-fuzz" --target fuzz_calculate; } >"$log" 2>&1; then
+    cat "$log"
+    echo "Building the fuzz target failed (its output above)." >&2
+    exit 1
+fi
 
 # New inputs go to the build folder; the committed seeds are only read.
 corpus="$repo_root/build-fuzz/fuzz_corpus"

@@ -1,9 +1,86 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds into build/ and runs every test.
-set -euo pipefail
+# Installs what is missing, builds and runs every test suite, then prints one summary line.
+#
+# Each suite is a step; a failed step does not stop the later ones. The last line of the output is
+# "N passed, M failed" over everything that ran, and the exit status is 0 only when M is 0:
+# - a ctest run adds each of its tests: passed when it ran and passed, failed otherwise (failed,
+#   timed out, not run or skipped); a ctest run that fails with no failed test in its results
+#   (no tests found, ctest itself failing) adds one failure;
+# - any other step (the fuzzing) counts as one test, passed when it exits with 0;
+# - an install or a build that fails counts as one failure, and the suite it was for does not run.
+set -uo pipefail
 source "$(dirname "$0")/common.sh"
+
+suite_lines=()
+total_passed=0
+total_failed=0
+
+# record <name> <passed> <failed> [note]
+record() {
+    suite_lines+=("$(printf '%-28s %s passed, %s failed%s' "$1:" "$2" "$3" "${4:+ ($4)}")")
+    total_passed=$((total_passed + $2))
+    total_failed=$((total_failed + $3))
+}
+
+step() {
+    echo
+    echo "==> $*"
+}
+
+# install_step <packages...>: a failed install is one failure; the steps after it still run.
+install_step() {
+    step "install what is missing"
+    install_missing "$@" || record install 0 1 "apt failed"
+}
+
+# build_suite <name> <folder> [cmake options...]: configures and builds quietly into <folder>,
+# showing the build's output only when it fails. Returns non-zero on failure, which it records.
+build_suite() {
+    local name=$1 folder=$2
+    shift 2
+    step "$name: build $folder/"
+    local log="$repo_root/$folder/build.log"
+    mkdir -p "$repo_root/$folder"
+    if ! build_into "$folder" "$@" >"$log" 2>&1; then
+        cat "$log"
+        echo "Building $folder/ failed (its output above)."
+        record "$name" 0 1 "build failed"
+        return 1
+    fi
+}
+
+# ctest_suite <name> <folder> [ctest options...]: runs the tests built in <folder>, counting each.
+ctest_suite() {
+    local name=$1 folder=$2
+    shift 2
+    step "$name: ctest in $folder/"
+    local results="$repo_root/$folder/ctest-results.xml"
+    rm -f "$results"
+    ctest --test-dir "$repo_root/$folder" --output-on-failure --no-tests=error --output-junit "$results" "$@"
+    local status=$? ran=0 passed=0
+    if [ -f "$results" ]; then
+        # ctest escapes the tests' output in its JUnit file: only its own lines start with <testcase.
+        ran=$(grep -c '^[[:space:]]*<testcase ' "$results")
+        passed=$(grep -c '^[[:space:]]*<testcase .* status="run"' "$results")
+    fi
+    local failed=$((ran - passed))
+    [ "$status" -ne 0 ] && [ "$failed" -eq 0 ] && failed=1
+    record "$name" "$passed" "$failed"
+}
+
+# run_suite <name> <command...>: a suite that is one command, passed when it exits with 0.
+run_suite() {
+    local name=$1
+    shift
+    step "$name: $*"
+    if "$@"; then
+        record "$name" 1 0
+    else
+        record "$name" 0 1 "exit status $?"
+    fi
+}
 
 test_packages=(
     # the end-to-end tests: an X server, a window manager, real input, the accessibility bus
@@ -15,15 +92,21 @@ test_packages=(
     # the formatting check
     clang-format
 )
+install_step "${build_packages[@]}" "${test_packages[@]}"
 
-install_missing "${build_packages[@]}" "${test_packages[@]}"
-build_into build -DVELMORA_WERROR=ON
-ctest --test-dir "$repo_root/build" --output-on-failure --timeout 300
+build_suite tests build -DVELMORA_WERROR=ON &&
+    ctest_suite tests build --timeout 300
 
 # The whole suite again under AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer:
 # a report ends the process with an error, which fails its test.
-build_into build-asan -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON
-UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$repo_root/build-asan" --output-on-failure --timeout 600
+build_suite sanitizers build-asan -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON &&
+    UBSAN_OPTIONS=print_stacktrace=1 ctest_suite sanitizers build-asan --timeout 600
 
 # A minute of fuzzing the Calculate command.
-"$repo_root/scripts/fuzz.sh" 60
+run_suite fuzzing "$repo_root/scripts/fuzz.sh" 60
+
+echo
+echo "==> summary"
+printf '%s\n' "${suite_lines[@]}"
+echo "$total_passed passed, $total_failed failed"
+[ "$total_failed" -eq 0 ]
