@@ -65,7 +65,9 @@ std::optional<CalculationFailure> CalculateCommand(DurabilityFields &fields, con
         const double current = ParseNumber(fields.text(Field::Current), locale);
         total = remainingDurability(fullLife, current, maximum);
     } catch (const NumberFailure &failure) {
-        return CalculationFailure{failure.kind(), converting};
+        const bool bothEmpty = fields.text(Field::Maximum).trimmed().isEmpty() &&
+                               fields.text(Field::Current).trimmed().isEmpty();
+        return CalculationFailure{failure.kind(), converting, bothEmpty};
     }
     RepairStep(fields, locale);
     fields.showMessage(FormatNumber(total, locale));

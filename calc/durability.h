@@ -18,6 +18,7 @@ double TotalDurability(double current, double maximum);
 void RepairStep(DurabilityFields &fields, const QLocale &locale = QLocale());
 
 // Reads both fields, computes the total, repairs a broken item and shows the total.
-// On a failure nothing is written or shown, and the failure is returned.
+// On a failure nothing is written or shown, and the failure is returned: the maximum's when
+// both fields are bad, and whether both were left empty.
 std::optional<CalculationFailure> CalculateCommand(DurabilityFields &fields,
                                                    const QLocale &locale = QLocale());

@@ -26,7 +26,8 @@ public:
 struct CalculationFailure
 {
     FailureKind kind;
-    Field field;
+    Field field;      // the first field met that holds no usable number
+    bool bothEmpty{}; // neither field holds anything but spaces
 
     friend bool operator==(const CalculationFailure &, const CalculationFailure &) = default;
 };

@@ -5,6 +5,8 @@
 
 #include "durabilityfields.h"
 
+#include <QLocale>
 #include <QString>
 
-QString FailureMessage(const CalculationFailure &failure);
+// Names the field and, when it holds no number, shows how numbers are written in the locale.
+QString FailureMessage(const CalculationFailure &failure, const QLocale &locale = QLocale());

@@ -27,7 +27,8 @@ char *toString(const std::optional<CalculationFailure> &failure)
     if (!failure)
         return qstrdup("success");
     const QByteArray field = failure->field == Field::Current ? " in current" : " in maximum";
-    return qstrdup(QByteArray(NumberFailure(failure->kind).what() + field).constData());
+    const QByteArray empty = failure->bothEmpty ? ", both empty" : "";
+    return qstrdup(QByteArray(NumberFailure(failure->kind).what() + field + empty).constData());
 }
 
 class TestDurability : public QObject
@@ -115,8 +116,8 @@ void TestDurability::calculateCommand_data()
         return QStringList{u"Maximum "_s + repaired, u"Current "_s + repaired,
                            u"message "_s + QString::fromUtf8(total)};
     };
-    const auto failed = [](FailureKind kind, Field field) {
-        return std::optional(CalculationFailure{kind, field});
+    const auto failed = [](FailureKind kind, Field field, bool bothEmpty = false) {
+        return std::optional(CalculationFailure{kind, field, bothEmpty});
     };
     const auto mismatch = FailureKind::TypeMismatch;
     const auto overflow = FailureKind::Overflow;
@@ -144,7 +145,10 @@ void TestDurability::calculateCommand_data()
     QTest::newRow("negative maximum") << "en_US" << "2" << "-3" << shown("8") << none;
     QTest::newRow("largest maximum repaired") << "C" << "0" << "1.8e154" << repairedTo("1.8e+154", "1.62e+308") << none;
 
-    QTest::newRow("both empty") << "en_US" << "" << "" << nothing << failed(mismatch, Field::Maximum);
+    QTest::newRow("both empty") << "en_US" << "" << "" << nothing << failed(mismatch, Field::Maximum, true);
+    QTest::newRow("both blank") << "ru_RU" << "  " << u"\u00a0"_s << nothing << failed(mismatch, Field::Maximum, true);
+    QTest::newRow("maximum empty, current bad") << "en_US" << "abc" << "" << nothing << failed(mismatch, Field::Maximum);
+    QTest::newRow("maximum bad, current empty") << "en_US" << "" << "abc" << nothing << failed(mismatch, Field::Maximum);
     QTest::newRow("current empty") << "en_US" << "" << "10" << nothing << failed(mismatch, Field::Current);
     QTest::newRow("maximum empty") << "en_US" << "5" << "" << nothing << failed(mismatch, Field::Maximum);
     QTest::newRow("current has a word") << "ru_RU" << u"5 штук"_s << "10" << nothing << failed(mismatch, Field::Current);

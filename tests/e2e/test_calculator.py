@@ -139,7 +139,9 @@ class CalculateTest(CalculatorTestCase):
 
     def test_bad_field_is_reported_and_the_program_goes_on(self):
         text, behind = self.calculate_and_read()  # both fields empty
-        self.assertIn("правом поле", text)
+        self.assertTrue(text.startswith("Оба поля пусты. В левом поле (текущая прочность) и в правом "
+                                        "(максимальная прочность) должны быть числа, например 12 или "),
+                        text)
         self.assertEqual(behind, ("", ""))
         self.assertIsNone(self.calculator.process.poll(), "the program ended")
         self.enter("5", "10")

@@ -336,8 +336,9 @@ void TestForm1::calculate_data()
     QTest::newRow("broken item repaired") << "0" << "10" << "45" << "9|9";
     QTest::newRow("comma fraction") << "1" << "1,5" << "1,375" << "1|1,5";
     QTest::newRow("point fraction") << "1" << "1.5" << "1,375" << "1|1.5";
-    QTest::newRow("empty fields") << "" << "" << u"В правом поле (максимальная прочность) должно быть число."_s << "|";
-    QTest::newRow("current not a number") << u"пять"_s << "10" << u"В левом поле (текущая прочность) должно быть число."_s << u"пять|10"_s;
+    QTest::newRow("empty fields") << "" << "" << u"Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная прочность) должны быть числа, например 12 или 1,5."_s << "|";
+    QTest::newRow("maximum empty") << "5" << "" << u"В правом поле (максимальная прочность) должно быть число, например 12 или 1,5."_s << "5|";
+    QTest::newRow("current not a number") << u"пять"_s << "10" << u"В левом поле (текущая прочность) должно быть число, например 12 или 1,5."_s << u"пять|10"_s;
     QTest::newRow("maximum too large") << "0" << "1e200" << u"Число в правом поле (максимальная прочность) слишком велико для расчёта."_s << "0|1e200";
     QTest::newRow("current too large") << "1e400" << "10" << u"Число в левом поле (текущая прочность) слишком велико для расчёта."_s << "1e400|10";
     // clang-format on
@@ -369,9 +370,11 @@ void TestForm1::userGoesOnAfterAFailure()
     QStringList messages;
     for (const SeenMessageBox &box : std::as_const(m_boxes->seen))
         messages << box.text + u" over "_s + box.fieldsBehind;
-    QCOMPARE(messages,
-             (QStringList{u"В правом поле (максимальная прочность) должно быть число. over 0|"_s,
-                          u"45 over 9|9"_s, u"45 over 9|9"_s}));
+    QCOMPARE(
+        messages,
+        (QStringList{u"В правом поле (максимальная прочность) должно быть число, например 12 или "
+                     u"1,5. over 0|"_s,
+                     u"45 over 9|9"_s, u"45 over 9|9"_s}));
 }
 
 void TestForm1::aboutBox()

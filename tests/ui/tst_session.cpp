@@ -40,7 +40,7 @@ void TestSession::thousandClicks()
     const QList<Step> steps{
         {u"5"_s, u"10"_s, calculate, u"50"_s},
         {u"0"_s, u"10"_s, calculate, u"45"_s},
-        {u""_s, u""_s, calculate, u"В правом поле"_s},
+        {u""_s, u""_s, calculate, u"Оба поля пусты"_s},
         {u"1"_s, u"1,5"_s, calculate, u"1,375"_s},
         {u"7"_s, u"7"_s, info, u"Программа скачана"_s},
         {u"abc"_s, u"1e200"_s, calculate, u"Число в правом поле"_s},
