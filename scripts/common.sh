@@ -8,7 +8,7 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages needed to build and run the calculator.
 build_packages=(
     cmake ninja-build g++ pkg-config git
-    qt6-base-dev libxcb1-dev
+    qt6-base-dev libxcb1-dev libxkbcommon-dev
     fonts-ebgaramond
 )
 
