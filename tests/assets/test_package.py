@@ -9,9 +9,11 @@ import os
 import subprocess
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 BUILD = os.environ["VELMORA_BUILD"]
 SIZES = (16, 32, 48, 64, 128, 256)
+APP_ID = "example.dubilnya.velmora"
 
 
 class PackageTest(unittest.TestCase):
@@ -49,23 +51,27 @@ class PackageTest(unittest.TestCase):
     def test_files_are_where_they_belong(self):
         program = self.installed("bin/velmora")
         self.assertTrue(os.access(program, os.X_OK), "no executable usr/bin/velmora")
-        expected = ["share/applications/example.dubilnya.Velmora.desktop",
-                    "share/metainfo/example.dubilnya.Velmora.metainfo.xml",
-                    "share/icons/hicolor/scalable/apps/velmora.svg"]
-        expected += [f"share/icons/hicolor/{size}x{size}/apps/velmora.png" for size in SIZES]
+        expected = [f"share/applications/{APP_ID}.desktop",
+                    f"share/metainfo/{APP_ID}.metainfo.xml",
+                    f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"]
+        expected += [f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png" for size in SIZES]
         missing = [path for path in expected if not os.path.isfile(self.installed(path))]
         self.assertEqual(missing, [])
 
     def test_desktop_entry_names_the_installed_program_and_icon(self):
         entry = configparser.ConfigParser(interpolation=None)
         entry.optionxform = str
-        entry.read(self.installed("share/applications/example.dubilnya.Velmora.desktop"),
-                   encoding="utf-8")
+        entry.read(self.installed(f"share/applications/{APP_ID}.desktop"), encoding="utf-8")
         desktop = entry["Desktop Entry"]
         self.assertEqual(desktop["Name"], "Калькулятор")
         self.assertTrue(os.path.isfile(self.installed("bin/" + desktop["Exec"].split()[0])))
         self.assertTrue(os.path.isfile(self.installed(
             f"share/icons/hicolor/48x48/apps/{desktop['Icon']}.png")))
+
+    def test_metainfo_names_the_desktop_entry_by_its_id(self):
+        component = ElementTree.parse(self.installed(f"share/metainfo/{APP_ID}.metainfo.xml"))
+        self.assertEqual(component.findtext("id"), APP_ID)
+        self.assertEqual(component.findtext("launchable[@type='desktop-id']"), f"{APP_ID}.desktop")
 
 
 if __name__ == "__main__":
