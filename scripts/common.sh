@@ -8,8 +8,7 @@ repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages needed to build and run the calculator.
 build_packages=(
     cmake ninja-build g++ pkg-config git
-    qt6-base-dev libxcb1-dev libxkbcommon-dev
-    fonts-ebgaramond
+    qt6-base-dev libxcb1-dev libxkbcommon-dev libfontconfig-dev
 )
 
 # Installs the named Debian packages that are not installed yet; nothing is reinstalled.

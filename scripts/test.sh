@@ -91,6 +91,8 @@ test_packages=(
     desktop-file-utils appstream dpkg-dev file
     # the formatting check
     clang-format
+    # the window's fonts with and without EB Garamond installed, and a stand-in system Garamond
+    fonts-ebgaramond fonts-dejavu-core python3-fonttools
 )
 install_step "${build_packages[@]}" "${test_packages[@]}"
 

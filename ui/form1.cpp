@@ -7,12 +7,12 @@
 #include "durability.h"
 #include "failuremessage.h"
 #include "form1description.h"
+#include "garamondfont.h"
 #include "messagebox.h"
 #include "taskbarexclusion.h"
 #include "windowplacement.h"
 
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
@@ -32,23 +32,6 @@ QRect pixels(int left, int top, int width, int height)
 {
     return QRect(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
                  height / TwipsPerPixel);
-}
-
-// Garamond where the system has it, else the text design of EB Garamond ("EB Garamond" alone
-// picks its 8-point design); empty, for a serif fallback, where neither is installed. Looked up
-// once among the installed families: giving Qt a family the system lacks, or a list of them,
-// costs fontconfig matching at start-up.
-const QString &garamondFamily()
-{
-    static const QString family = [] {
-        const QStringList installed = QFontDatabase::families();
-        for (const QString &preferred : {u"Garamond"_s, u"EB Garamond 12"_s, u"EB Garamond"_s}) {
-            if (installed.contains(preferred))
-                return preferred;
-        }
-        return QString();
-    }();
-    return family;
 }
 
 QFont controlFont(const FontDescription &description)

@@ -46,6 +46,8 @@ class PackageTest(unittest.TestCase):
         for library in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libxcb1"):
             self.assertIn(library, depends)
         self.assertEqual(self.field("Package"), "velmora")
+        # The window's Garamond is in the executable: no font package is wanted.
+        self.assertNotIn("fonts-", depends + self.field("Recommends"))
         self.assertEqual(self.field("Version"), "1.0")
 
     def test_files_are_where_they_belong(self):
@@ -53,7 +55,8 @@ class PackageTest(unittest.TestCase):
         self.assertTrue(os.access(program, os.X_OK), "no executable usr/bin/velmora")
         expected = [f"share/applications/{APP_ID}.desktop",
                     f"share/metainfo/{APP_ID}.metainfo.xml",
-                    f"share/icons/hicolor/scalable/apps/{APP_ID}.svg"]
+                    f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+                    "share/doc/velmora/OFL.txt"]
         expected += [f"share/icons/hicolor/{size}x{size}/apps/{APP_ID}.png" for size in SIZES]
         missing = [path for path in expected if not os.path.isfile(self.installed(path))]
         self.assertEqual(missing, [])
