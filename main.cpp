@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "fontconfigstartup.h"
 #include "form1.h"
 #include "messagebox.h"
 #include "plainbuttonsstyle.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    loadFontConfiguration();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setStyle(new PlainButtonsStyle);
