@@ -7,6 +7,7 @@
 Usage: make-stand-in-garamond.py SOURCE TARGET. Needs Debian's python3-fonttools.
 """
 
+import os
 import sys
 
 from fontTools.ttLib import TTFont
@@ -21,6 +22,7 @@ def main():
     for name_id, text in ((1, "Garamond"), (3, "Garamond"), (4, "Garamond"), (6, "Garamond")):
         names.setName(text, name_id, 3, 1, 0x409)
         names.setName(text, name_id, 1, 0, 0)
+    os.makedirs(os.path.dirname(target), exist_ok=True)
     font.save(target)
 
 
