@@ -147,12 +147,13 @@ void TestForm1::window()
 {
     showForm();
     QCOMPARE(m_form->windowTitle(), u"Калькулятор"_s);
-    QCOMPARE(m_form->windowType(), Qt::Tool);
-    QVERIFY(m_form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    // It opens at its place, and keeps its size when another is asked for. What the window
+    // manager makes of the frame (a tool window, no resizing) is seen in the end-to-end tests.
     QCOMPARE(m_form->geometry(), QRect(582, 310, 162, 137));
-    QCOMPARE(m_form->minimumSize(), QSize(162, 137));
-    QCOMPARE(m_form->maximumSize(), QSize(162, 137));
-    QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
+    m_form->resize(400, 300);
+    m_form->adjustSize();
+    QCOMPARE(m_form->geometry(), QRect(582, 310, 162, 137));
+    QCOMPARE(m_form->grab().size(), QSize(162, 137));
 }
 
 void TestForm1::backgroundIsTheTextureUnscaled()
@@ -170,34 +171,51 @@ void TestForm1::backgroundIsTheTextureUnscaled()
 void TestForm1::calculateCaptionWrapsOntoTwoLines()
 {
     auto *button = control<QPushButton>("Command1");
-    QCOMPARE(button->accessibleName().isEmpty() ? button->text() : button->accessibleName(),
+    const QString caption = button->text();
+    QCOMPARE(button->accessibleName().isEmpty() ? caption : button->accessibleName(),
              u"Посчитать прочность вещи"_s);
 
+    // The caption's ink, as the button paints it: where it differs from its bare bevel.
+    const QImage painted = button->grab().toImage();
+    button->setText(QString());
+    const QImage bevel = button->grab().toImage();
+    button->setText(caption);
+    QCOMPARE(painted.size(), bevel.size());
+
+    QList<std::pair<int, int>> lines; // first and last row of each run of rows with ink
+    QRect ink;
+    for (int y = 0; y < painted.height(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < painted.width(); ++x) {
+            if (painted.pixel(x, y) != bevel.pixel(x, y)) {
+                ink |= QRect(x, y, 1, 1);
+                inked = true;
+            }
+        }
+        if (inked && !lines.isEmpty() && lines.constLast().second == y - 1)
+            lines.last().second = y;
+        else if (inked)
+            lines.append({y, y});
+    }
+    QCOMPARE(lines.size(), 2);
+    const int capHeight = QFontMetrics(button->font()).capHeight();
+    for (const auto &[top, bottom] : std::as_const(lines))
+        QVERIFY2(bottom - top + 1 >= capHeight, "a line of the caption is cut or a speck");
+
+    // Within the button's contents, with room at every edge: nothing is clipped.
     QStyleOptionButton option;
     option.initFrom(button);
     const QRect contents =
         button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    const QFontMetrics metrics(button->font());
-    const QRect caption =
-        metrics.boundingRect(contents, Qt::AlignCenter | Qt::TextWordWrap, button->text());
-    QCOMPARE(qRound(double(caption.height()) / metrics.lineSpacing()), 2);
-    QVERIFY2(contents.contains(caption), "the two lines do not fit inside the button");
-
-    // The caption is painted: the button is darker than its bare bevel where the text runs.
-    const QImage painted = button->grab().toImage();
-    QPushButton bare;
-    bare.setGeometry(button->geometry());
-    const QImage bevel = bare.grab().toImage();
-    int differentRowsTop = 0, differentRowsBottom = 0;
-    for (int y = 0; y < painted.height(); ++y) {
-        for (int x = 0; x < painted.width(); ++x) {
-            if (painted.pixel(x, y) != bevel.pixel(x, y)) {
-                (y < painted.height() / 2 ? differentRowsTop : differentRowsBottom) += 1;
-                break;
-            }
-        }
-    }
-    QVERIFY2(differentRowsTop > 4 && differentRowsBottom > 4, "expected text in both halves");
+    QVERIFY2(contents.adjusted(1, 1, -1, -1).contains(ink),
+             qPrintable(u"caption ink %1,%2 %3x%4 in contents %5,%6 %7x%8"_s.arg(ink.x())
+                            .arg(ink.y())
+                            .arg(ink.width())
+                            .arg(ink.height())
+                            .arg(contents.x())
+                            .arg(contents.y())
+                            .arg(contents.width())
+                            .arg(contents.height())));
 }
 
 void TestForm1::fieldsSayWhatTheyHold()
@@ -381,17 +399,18 @@ void TestForm1::aboutBox()
 {
     showForm();
     control<QLineEdit>("Text1")->setText(u"3"_s);
+    control<QLineEdit>("Text2")->setText(u"7,5"_s);
     for (int press = 0; press < 2; ++press)
         QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
 
     QCOMPARE(m_boxes->seen.size(), 2);
     for (const SeenMessageBox &box : std::as_const(m_boxes->seen)) {
         QCOMPARE(box.title, u"Velmora"_s);
-        QVERIFY(box.text.contains(u"(dubilnya.example)"_s));
-        QVERIFY(box.text.contains(u"автор"_s));
-        QVERIFY(!box.text.contains(u'\n'));
-        QCOMPARE(box.fieldsBehind, u"3|"_s);
+        QCOMPARE(box.text, u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), "
+                           u"автор — группа «Дубильня»."_s);
+        QCOMPARE(box.fieldsBehind, u"3|7,5"_s);
     }
+    QCOMPARE(fieldsShown(), u"3|7,5"_s);
 }
 
 void TestForm1::windowIsBlockedWhileABoxIsUp()
