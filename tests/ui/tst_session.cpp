@@ -35,17 +35,22 @@ void TestSession::thousandClicks()
     {
         QString current, maximum;
         QPushButton *button;
-        QString message; // its start
+        QString message;
     };
     const QList<Step> steps{
         {u"5"_s, u"10"_s, calculate, u"50"_s},
         {u"0"_s, u"10"_s, calculate, u"45"_s},
-        {u""_s, u""_s, calculate, u"Оба поля пусты"_s},
+        {u""_s, u""_s, calculate,
+         u"Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная прочность) "
+         u"должны быть числа, например 12 или 1,5."_s},
         {u"1"_s, u"1,5"_s, calculate, u"1,375"_s},
-        {u"7"_s, u"7"_s, info, u"Программа скачана"_s},
-        {u"abc"_s, u"1e200"_s, calculate, u"Число в правом поле"_s},
+        {u"7"_s, u"7"_s, info,
+         u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."_s},
+        {u"abc"_s, u"1e200"_s, calculate,
+         u"Число в правом поле (максимальная прочность) слишком велико для расчёта."_s},
         {u"0"_s, u"1"_s, calculate, u"0"_s},
-        {u"пять"_s, u"10"_s, calculate, u"В левом поле"_s},
+        {u"пять"_s, u"10"_s, calculate,
+         u"В левом поле (текущая прочность) должно быть число, например 12 или 1,5."_s},
     };
     const int clicks = 1000;
     for (int click = 0; click < clicks; ++click) {
@@ -54,8 +59,7 @@ void TestSession::thousandClicks()
         maximum->setText(step.maximum);
         QTest::mouseClick(step.button, Qt::LeftButton);
         QCOMPARE(boxes.seen.size(), click + 1);
-        QVERIFY2(boxes.seen.constLast().text.startsWith(step.message),
-                 qPrintable(boxes.seen.constLast().text));
+        QCOMPARE(boxes.seen.constLast().text, step.message);
     }
 }
 
