@@ -14,6 +14,7 @@ from xsession import Calculator, XSession, wait_for
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 CURRENT, MAXIMUM = "Текущая прочность", "Максимальная прочность"
 CALCULATE, INFO, EXIT = "Посчитать прочность вещи", "Инфо", "Выход"
+ABOUT = "Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."
 
 
 def setUpModule():
@@ -71,6 +72,12 @@ class WindowTest(CalculatorTestCase):
         for action in ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                        "_NET_WM_ACTION_MAXIMIZE_VERT"):
             self.assertNotIn(action, allowed, "the window manager offers " + action)
+        # Asked for through the window manager, as its resize handles and maximise command ask.
+        for request in (["-e", "0,-1,-1,400,300"], ["-b", "add,maximized_vert,maximized_horz"]):
+            subprocess.run(["wmctrl", "-i", "-r", self.calculator.window, *request], env=session.env,
+                           check=True, timeout=10)
+            time.sleep(0.5)
+            self.assertEqual(self.calculator.client_geometry(), (582, 310, 162, 137), request)
 
     def test_tool_window_off_the_taskbar(self):
         self.assertIn("_NET_WM_WINDOW_TYPE_UTILITY", self.calculator.xprop("_NET_WM_WINDOW_TYPE"))
@@ -139,9 +146,10 @@ class CalculateTest(CalculatorTestCase):
 
     def test_bad_field_is_reported_and_the_program_goes_on(self):
         text, behind = self.calculate_and_read()  # both fields empty
-        self.assertTrue(text.startswith("Оба поля пусты. В левом поле (текущая прочность) и в правом "
-                                        "(максимальная прочность) должны быть числа, например 12 или "),
-                        text)
+        # The example is written in the convention of the session's locale.
+        wanted = ("Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная прочность) "
+                  "должны быть числа, например 12 или 1{}5.")
+        self.assertIn(text, (wanted.format(","), wanted.format(".")))
         self.assertEqual(behind, ("", ""))
         self.assertIsNone(self.calculator.process.poll(), "the program ended")
         self.enter("5", "10")
@@ -169,7 +177,7 @@ class InfoAndExitTest(CalculatorTestCase):
         self.calculator.click(INFO)
         caption, text = self.calculator.wait_for_message_box()
         self.assertEqual(caption, "Velmora")
-        self.assertIn(".example)", text)
+        self.assertEqual(text, ABOUT)
         self.calculator.key("Return")
         self.calculator.wait_for_no_message_box()
         self.assertEqual(self.calculator.fields(), ("3", "7"))
