@@ -5,6 +5,7 @@
 // Calculate caption's two lines. VELMORA_EXPECTED_FAMILY names the family the window should use
 // there, VELMORA_INSTALLED the families the set-up installs besides DejaVu (comma-separated).
 
+#include "captionink.h"
 #include "form1.h"
 
 #include <QFontDatabase>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRawFont>
-#include <QStyleOptionButton>
 #include <QTest>
 #include <QTextLayout>
 
@@ -251,19 +251,12 @@ void TestFonts::buttonCaptionsFit()
     QFETCH(int, lines);
     auto *button = qobject_cast<QPushButton *>(control(name));
 
-    // As the button lays it out: wrapped at words, centred in the style's contents rectangle.
-    QStyleOptionButton option;
-    option.initFrom(button);
-    const QRect contents =
-        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    const QFontMetrics metrics(button->font());
-    const QRect caption =
-        metrics.boundingRect(contents, Qt::AlignCenter | Qt::TextWordWrap, button->text());
-    QCOMPARE(qRound(double(caption.height()) / metrics.lineSpacing()), lines);
-    QVERIFY2(contents.contains(caption), qPrintable(u"caption %1×%2 in %3×%4"_s.arg(caption.width())
-                                                        .arg(caption.height())
-                                                        .arg(contents.width())
-                                                        .arg(contents.height())));
+    // As the button paints it: the lines asked for, inside the button's contents, none cut.
+    const CaptionInk ink = captionInk(button);
+    QVERIFY2(ink.lines.size() == lines, qPrintable(ink.toString()));
+    QVERIFY2(ink.linesAreWhole(QFontMetrics(button->font()).capHeight()),
+             qPrintable(ink.toString()));
+    QVERIFY2(ink.isWithinContents(), qPrintable(ink.toString()));
 }
 
 QTEST_MAIN(TestFonts)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "captionink.h"
 #include "form1.h"
 #include "messageboxcatcher.h"
 
@@ -9,12 +10,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStyleOptionButton>
 #include <QTest>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+const auto AboutText =
+    u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."_s;
+} // namespace
 
 class TestForm1 : public QObject
 {
@@ -171,51 +176,15 @@ void TestForm1::backgroundIsTheTextureUnscaled()
 void TestForm1::calculateCaptionWrapsOntoTwoLines()
 {
     auto *button = control<QPushButton>("Command1");
-    const QString caption = button->text();
-    QCOMPARE(button->accessibleName().isEmpty() ? caption : button->accessibleName(),
+    QCOMPARE(button->accessibleName().isEmpty() ? button->text() : button->accessibleName(),
              u"Посчитать прочность вещи"_s);
 
-    // The caption's ink, as the button paints it: where it differs from its bare bevel.
-    const QImage painted = button->grab().toImage();
-    button->setText(QString());
-    const QImage bevel = button->grab().toImage();
-    button->setText(caption);
-    QCOMPARE(painted.size(), bevel.size());
-
-    QList<std::pair<int, int>> lines; // first and last row of each run of rows with ink
-    QRect ink;
-    for (int y = 0; y < painted.height(); ++y) {
-        bool inked = false;
-        for (int x = 0; x < painted.width(); ++x) {
-            if (painted.pixel(x, y) != bevel.pixel(x, y)) {
-                ink |= QRect(x, y, 1, 1);
-                inked = true;
-            }
-        }
-        if (inked && !lines.isEmpty() && lines.constLast().second == y - 1)
-            lines.last().second = y;
-        else if (inked)
-            lines.append({y, y});
-    }
-    QCOMPARE(lines.size(), 2);
-    const int capHeight = QFontMetrics(button->font()).capHeight();
-    for (const auto &[top, bottom] : std::as_const(lines))
-        QVERIFY2(bottom - top + 1 >= capHeight, "a line of the caption is cut or a speck");
-
-    // Within the button's contents, with room at every edge: nothing is clipped.
-    QStyleOptionButton option;
-    option.initFrom(button);
-    const QRect contents =
-        button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-    QVERIFY2(contents.adjusted(1, 1, -1, -1).contains(ink),
-             qPrintable(u"caption ink %1,%2 %3x%4 in contents %5,%6 %7x%8"_s.arg(ink.x())
-                            .arg(ink.y())
-                            .arg(ink.width())
-                            .arg(ink.height())
-                            .arg(contents.x())
-                            .arg(contents.y())
-                            .arg(contents.width())
-                            .arg(contents.height())));
+    // As the button paints it: two lines, inside the button's contents, none cut.
+    const CaptionInk ink = captionInk(button);
+    QVERIFY2(ink.lines.size() == 2, qPrintable(ink.toString()));
+    QVERIFY2(ink.linesAreWhole(QFontMetrics(button->font()).capHeight()),
+             qPrintable(ink.toString()));
+    QVERIFY2(ink.isWithinContents(), qPrintable(ink.toString()));
 }
 
 void TestForm1::fieldsSayWhatTheyHold()
@@ -310,10 +279,10 @@ void TestForm1::enterClicksTheFocusedButton_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("message"); // its start
+    QTest::addColumn<QString>("message");
 
     // clang-format off
-    for (const auto &[name, message] : {std::pair{"Command1", u"50"_s}, {"Command2", u"Программа скачана"_s}}) {
+    for (const auto &[name, message] : {std::pair{"Command1", u"50"_s}, {"Command2", AboutText}}) {
         QTest::addRow("Return on %s", name) << name << int(Qt::Key_Return) << int(Qt::NoModifier) << message;
         QTest::addRow("keypad Enter on %s", name) << name << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << message;
     }
@@ -336,8 +305,7 @@ void TestForm1::enterClicksTheFocusedButton()
 
     QTest::keyClick(m_form->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(m_boxes->seen.size(), 1);
-    QVERIFY2(m_boxes->seen.first().text.startsWith(message),
-             qPrintable(m_boxes->seen.first().text));
+    QCOMPARE(m_boxes->seen.first().text, message);
     QCOMPARE(fieldsShown(), u"5|10"_s);
     QTRY_COMPARE(QApplication::focusWidget(), focused);
 }
@@ -406,8 +374,7 @@ void TestForm1::aboutBox()
     QCOMPARE(m_boxes->seen.size(), 2);
     for (const SeenMessageBox &box : std::as_const(m_boxes->seen)) {
         QCOMPARE(box.title, u"Velmora"_s);
-        QCOMPARE(box.text, u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), "
-                           u"автор — группа «Дубильня»."_s);
+        QCOMPARE(box.text, AboutText);
         QCOMPARE(box.fieldsBehind, u"3|7,5"_s);
     }
     QCOMPARE(fieldsShown(), u"3|7,5"_s);
