@@ -111,12 +111,12 @@ void Form1::paintEvent(QPaintEvent *)
 void Form1::Command1_Click()
 {
     if (const auto failure = CalculateCommand(*this))
-        ShowMessage(this, FailureMessage(*failure));
+        showMessage(FailureMessage(*failure));
 }
 
 void Form1::Command2_Click()
 {
-    ShowMessage(this, AboutText);
+    showMessage(AboutText);
 }
 
 void Form1::Command3_Click()
@@ -136,5 +136,6 @@ void Form1::setText(Field field, const QString &text)
 
 void Form1::showMessage(const QString &text)
 {
-    ShowMessage(this, text);
+    // The box is about the fields, so it leaves them in view, and Calculate where it can.
+    ShowMessage(this, text, {Text1->geometry().united(Text2->geometry()), Command1->geometry()});
 }

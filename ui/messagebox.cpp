@@ -3,16 +3,71 @@
 
 #include "messagebox.h"
 
-#include <QAbstractButton>
-#include <QMessageBox>
-#include <QWidget>
+#include "messageboxplacement.h"
 
-void ShowMessage(QWidget *parent, const QString &text)
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QWindow>
+
+namespace {
+
+// Qt sizes a box for its caption alone, and window managers put up to five buttons beside it:
+// at Qt's width openbox shows no caption, xfwm4 "V..." and icewm "Velm".
+constexpr int MinimumWidth = 240;
+
+class PlacedMessageBox : public QMessageBox
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), text, QMessageBox::Ok,
-                    parent);
-    // Some styles put an icon on the OK button; the box has none anywhere.
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
+public:
+    PlacedMessageBox(QWidget *parent, const QString &text, const KeptInView &keep)
+        : QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), text,
+                      QMessageBox::Ok, parent)
+        , m_keep(keep)
+    {
+        // Some styles put an icon on the OK button; the box has none anywhere.
+        button(QMessageBox::Ok)->setIcon(QIcon());
+        auto *grid = static_cast<QGridLayout *>(layout());
+        grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event); // gives the box its final size
+        if (parentWidget())
+            placeBesideParent();
+    }
+
+private:
+    void placeBesideParent()
+    {
+        QWidget *parent = parentWidget();
+        // Before the box is mapped, X11 knows no frame for it yet, and move() would place its
+        // client area where its frame should go. The window manager gives it the frame of its
+        // window.
+        QMargins frame = windowHandle()->frameMargins();
+        if (frame.isNull())
+            frame = parent->window()->windowHandle()->frameMargins();
+        const auto onScreen = [parent](const QRect &rect) {
+            return QRect(parent->mapToGlobal(rect.topLeft()), rect.size());
+        };
+        const QRect placed = placeMessageBox(
+            size().grownBy(frame), parent->window()->frameGeometry(), onScreen(m_keep.mustShow),
+            onScreen(m_keep.shouldShow), parent->screen()->availableGeometry());
+        setGeometry(placed.marginsRemoved(frame));
+    }
+
+    KeptInView m_keep;
+};
+
+} // namespace
+
+void ShowMessage(QWidget *parent, const QString &text, const KeptInView &keep)
+{
+    PlacedMessageBox box(parent, text, keep);
     box.exec();
     // Not every window manager gives the focus back to a tool window when its box closes.
     if (parent)

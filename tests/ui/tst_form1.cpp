@@ -47,6 +47,8 @@ private Q_SLOTS:
     void calculate();
     void userGoesOnAfterAFailure();
     void aboutBox();
+    void boxLeavesTheWindowInView_data();
+    void boxLeavesTheWindowInView();
     void windowIsBlockedWhileABoxIsUp();
     void messageBoxIsDismissedWithTheKeyboard();
     void programEnds_data();
@@ -378,6 +380,50 @@ void TestForm1::aboutBox()
         QCOMPARE(box.fieldsBehind, u"3|7,5"_s);
     }
     QCOMPARE(fieldsShown(), u"3|7,5"_s);
+}
+
+void TestForm1::boxLeavesTheWindowInView_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("maximum");
+    QTest::addColumn<bool>("inTheCorner"); // the window in the screen's bottom-right corner
+
+    // clang-format off
+    QTest::newRow("total") << "Command1" << "5" << "10" << false;
+    QTest::newRow("total after a repair") << "Command1" << "0" << "10" << false;
+    QTest::newRow("failure") << "Command1" << "" << "" << false;
+    QTest::newRow("about") << "Command2" << "" << "" << false;
+    QTest::newRow("total, window in the corner") << "Command1" << "5" << "10" << true;
+    QTest::newRow("about, window in the corner") << "Command2" << "" << "" << true;
+    // clang-format on
+}
+
+void TestForm1::boxLeavesTheWindowInView()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, current);
+    QFETCH(QString, maximum);
+    QFETCH(bool, inTheCorner);
+
+    showForm();
+    const QRect available = m_form->screen()->availableGeometry();
+    if (inTheCorner)
+        m_form->move(available.bottomRight() - QPoint(161, 136));
+    QRect box;
+    m_boxes->whileShown = [&] { box = QApplication::activeModalWidget()->frameGeometry(); };
+    control<QLineEdit>("Text1")->setText(current);
+    control<QLineEdit>("Text2")->setText(maximum);
+    QTest::mouseClick(m_form->findChild<QPushButton *>(button), Qt::LeftButton);
+
+    QCOMPARE(m_boxes->seen.size(), 1);
+    const auto onScreen = [this](const char *name) {
+        QWidget *widget = control<QWidget>(name);
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    QVERIFY2(available.contains(box), "the box is not wholly on the screen");
+    for (const char *name : {"Text1", "Text2", "Command1"})
+        QVERIFY2(!box.intersects(onScreen(name)), name);
 }
 
 void TestForm1::windowIsBlockedWhileABoxIsUp()

@@ -1,0 +1,34 @@
+// SPDX-FileCopyrightText: 2026 Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "messageboxplacement.h"
+
+#include "windowplacement.h"
+
+#include <QList>
+
+QRect placeMessageBox(const QSize &box, const QRect &window, const QRect &mustShow,
+                      const QRect &shouldShow, const QRect &available)
+{
+    const int centredLeft = window.left() + (window.width() - box.width()) / 2;
+    const int centredTop = window.top() + (window.height() - box.height()) / 2;
+    const QPoint wanted[] = {
+        {centredLeft, window.bottom() + 1 + MessageBoxGap},         // below
+        {centredLeft, window.top() - MessageBoxGap - box.height()}, // above
+        {window.right() + 1 + MessageBoxGap, centredTop},           // to the right
+        {window.left() - MessageBoxGap - box.width(), centredTop},  // to the left
+    };
+    QList<QRect> places;
+    for (const QPoint &topLeft : wanted)
+        places << placeOnScreen(QRect(topLeft, box), QMargins(), available);
+
+    for (const QRect &place : std::as_const(places)) {
+        if (!place.intersects(mustShow) && !place.intersects(shouldShow))
+            return place;
+    }
+    for (const QRect &place : std::as_const(places)) {
+        if (!place.intersects(mustShow))
+            return place;
+    }
+    return places.first();
+}
