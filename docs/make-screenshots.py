@@ -13,17 +13,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from xsession import Calculator, XSession, run, wait_for, window_geometry  # noqa: E402
+from xsession import Calculator, XSession, frame_geometry, wait_for  # noqa: E402
 
 DOCS = os.path.dirname(os.path.abspath(__file__))
-
-
-def frame_of(session, window):
-    """(x, y, width, height) of a window with the window manager's frame around it."""
-    x, y, width, height = window_geometry(session.env, window)
-    extents = run("xprop", "-id", window, "_NET_FRAME_EXTENTS", env=session.env)
-    left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
-    return x - left, y - top, width + left + right, height + top + bottom
 
 
 def capture(session, area, name, margin=8):
@@ -45,12 +37,12 @@ def main():
     try:
         calculator = Calculator(session, program)
         try:
-            window = frame_of(session, calculator.window)
+            window = frame_geometry(session.env, calculator.window)
             calculator.key("Tab")
             calculator.type("10")
             calculator.key("Tab")
-            calculator.type("5")
-            wait_for("the fields", lambda: calculator.fields() == ("5", "10"))
+            calculator.type("0")  # a broken item: the box shows the fields repaired behind it
+            wait_for("the fields", lambda: calculator.fields() == ("0", "10"))
             calculator.key("shift+Tab", "shift+Tab")  # back to the Calculate button
             capture(session, window, "window.png")
 
@@ -58,7 +50,7 @@ def main():
             calculator.wait_for_message_box()
             box = wait_for("the box's window", calculator.active_window_other_than_main)
             subprocess.run(["sleep", "0.3"])
-            capture(session, union(window, frame_of(session, box)), "result.png")
+            capture(session, union(window, frame_geometry(session.env, box)), "result.png")
             calculator.key("Return")
         finally:
             calculator.stop()

@@ -159,16 +159,58 @@ class CalculateTest(CalculatorTestCase):
         self.enter("5", "10")
         self.calculator.click(CALCULATE)
         self.calculator.wait_for_message_box()
-        # The box opens over the window: move it aside to reach the button underneath.
-        box = wait_for("the box to be the active window", self.calculator.active_window_other_than_main)
-        self.calculator.move_window(box, 0, 0)
-        self.calculator.click(CALCULATE)
+        self.calculator.click(CALCULATE)  # the box leaves it in view
         time.sleep(0.5)
         self.assertEqual(len(self.calculator.message_boxes()), 1)
         self.calculator.key("Return")
         self.calculator.wait_for_no_message_box()
         time.sleep(0.5)
         self.assertEqual(self.calculator.message_boxes(), [], "a second box opened")
+
+
+def intersect(a, b):
+    """Whether two (x, y, width, height) rectangles share a pixel."""
+    return (a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and
+            a[1] < b[1] + b[3] and b[1] < a[1] + a[3])
+
+
+def contains(outer, inner):
+    return (outer[0] <= inner[0] and inner[0] + inner[2] <= outer[0] + outer[2] and
+            outer[1] <= inner[1] and inner[1] + inner[3] <= outer[1] + outer[3])
+
+
+class MessageBoxPlacementTest(CalculatorTestCase):
+    # openbox's default theme (Clearlooks, title layout NLIMC, sans 8 bold) shows the caption
+    # "Velmora" whole from a frame this wide; 10 px narrower it shows "Vel…ora".
+    CAPTION_FITS = 172
+
+    def assert_box_leaves_the_window_in_view(self, button):
+        self.calculator.click(button)
+        self.calculator.wait_for_message_box()
+        box = wait_for("the box to be the active window", self.calculator.active_window_other_than_main)
+        frame = wait_for("the box's frame", lambda: self.calculator.frame_geometry(box))
+        self.assertTrue(contains(self.calculator.work_area(), frame), frame)
+        for name in (CURRENT, MAXIMUM, CALCULATE):
+            self.assertFalse(intersect(frame, self.calculator.extents(name)),
+                             f"the box {frame} covers {name} at {self.calculator.extents(name)}")
+        self.assertGreaterEqual(frame[2], self.CAPTION_FITS, "the caption does not fit")
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
+
+    def test_total_box_leaves_the_repaired_fields_in_view(self):
+        self.enter("0", "10")
+        self.assert_box_leaves_the_window_in_view(CALCULATE)
+
+    def test_about_box(self):
+        self.assert_box_leaves_the_window_in_view(INFO)
+
+    def test_window_at_the_bottom_of_the_screen(self):
+        x, y, width, height = self.calculator.work_area()
+        self.calculator.move_window(self.calculator.window, 582, y + height - 137 - 1)
+        wait_for("the window at the bottom", lambda: self.calculator.client_geometry()[1] > 800)
+        self.enter("5", "10")
+        self.assert_box_leaves_the_window_in_view(CALCULATE)
+        self.assert_box_leaves_the_window_in_view(INFO)
 
 
 class InfoAndExitTest(CalculatorTestCase):

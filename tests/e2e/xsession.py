@@ -46,6 +46,14 @@ def window_geometry(env, window):
                  ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
 
+def frame_geometry(env, window):
+    """(x, y, width, height) of a window with the frame its window manager drew around it."""
+    extents = run("xprop", "-id", window, "_NET_FRAME_EXTENTS", env=env)
+    left, right, top, bottom = (int(value) for value in extents.split("=")[1].split(","))
+    x, y, width, height = window_geometry(env, window)
+    return x - left, y - top, width + left + right, height + top + bottom
+
+
 class XSession:
     def __init__(self):
         self._processes = []
@@ -149,6 +157,14 @@ class Calculator:
     def client_geometry(self):
         return window_geometry(self.session.env, self.window)
 
+    def frame_geometry(self, window):
+        return frame_geometry(self.session.env, window)
+
+    def work_area(self):
+        """(x, y, width, height) of the screen that windows may cover."""
+        area = self.session.xprop_root("_NET_WORKAREA").split("=")[1].split(",")[:4]
+        return tuple(int(value) for value in area)
+
     # What the user sees, read through the accessibility tree.
     def _find_application(self):
         desktop = self._atspi.Registry.getDesktop(0)
@@ -169,6 +185,11 @@ class Calculator:
         if found is None:
             raise AssertionError(f"no control named {name!r} in the window")
         return found
+
+    def extents(self, name):
+        """(x, y, width, height) of a control on the screen."""
+        box = self.control(name).queryComponent().getExtents(self._atspi.DESKTOP_COORDS)
+        return box.x, box.y, box.width, box.height
 
     def field_text(self, name):
         return self.control(name).queryText().getText(0, -1)
@@ -206,6 +227,6 @@ class Calculator:
         run("xdotool", "type", "--delay", "30", text, env=self.session.env)
 
     def click(self, name):
-        extents = self.control(name).queryComponent().getExtents(self._atspi.DESKTOP_COORDS)
-        run("xdotool", "mousemove", str(extents.x + extents.width // 2),
-            str(extents.y + extents.height // 2), "click", "1", env=self.session.env)
+        x, y, width, height = self.extents(name)
+        run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1",
+            env=self.session.env)
