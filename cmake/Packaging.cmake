@@ -1,14 +1,43 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A Debian package of the installed files, its library dependencies computed from the binary.
+# The packages of the installed files. On Linux a Debian package, its library dependencies computed
+# from the binary; scripts/package.sh builds it with Debian's build flags.
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Дубильня")
 set(CPACK_PACKAGE_CONTACT "Дубильня <velmora@dubilnya.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "durability calculator for game items")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://dubilnya.example/")
-set(CPACK_GENERATOR DEB)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+
+if(NOT WIN32)
+    set(debian "${PROJECT_SOURCE_DIR}/dist/debian")
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    # The first packaging of each version: 1.0-1.
+    set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+    set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_PACKAGE_DESCRIPTION [[
+Velmora tells how much durability a game item still has over its whole
+life. Type the item's current and maximum durability into the two fields
+and press the button: a message box shows the total, counting every repair
+still to come, each of which refills the item to a maximum one point lower.
+When the item is broken (current durability 0), the same button repairs it
+on the fields.
+
+The window's texts are in Russian.]])
+    # Stripped as Debian strips programs, without the compiler's notes.
+    set(CPACK_PRE_BUILD_SCRIPTS "${debian}/strip.cmake")
+
+    # The package's documentation: its licences, and its changelog compressed as Debian keeps it.
+    set(changelog "${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz")
+    add_custom_command(OUTPUT "${changelog}"
+        COMMAND gzip -9n --stdout "${debian}/changelog" > "${changelog}"
+        DEPENDS "${debian}/changelog")
+    add_custom_target(debian_changelog ALL DEPENDS "${changelog}")
+    install(FILES "${debian}/copyright" "${changelog}" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
+    install(FILES "${debian}/lintian-overrides" DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME velmora)
+endif()
+
 include(CPack)

@@ -88,7 +88,7 @@ test_packages=(
     # the Windows resources, read back here
     binutils-mingw-w64-i686 gcc-mingw-w64-i686 icoutils
     # the desktop files and the Debian package
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
     # the formatting check
     clang-format
     # the window's fonts with and without EB Garamond installed, and a stand-in system Garamond

@@ -1,17 +1,19 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Builds the Debian package with CPack, unpacks it into a throwaway root and looks inside."""
+"""Builds the Debian package as scripts/package.sh does, has lintian check it, unpacks it into a
+throwaway root and looks inside."""
 
 import configparser
 import glob
 import os
 import subprocess
+import sys
 import tempfile
 import unittest
 from xml.etree import ElementTree
 
-BUILD = os.environ["VELMORA_BUILD"]
+PACKAGE_SCRIPT = os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "package.sh")
 SIZES = (16, 32, 48, 64, 128, 256)
 APP_ID = "example.dubilnya.velmora"
 
@@ -20,10 +22,8 @@ class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.TemporaryDirectory()
-        cpack = subprocess.run([os.environ.get("CPACK", "cpack"), "--config",
-                                os.path.join(BUILD, "CPackConfig.cmake"), "-B", cls.folder.name],
-                               capture_output=True, text=True)
-        assert cpack.returncode == 0, "cpack failed:\n" + cpack.stdout + cpack.stderr
+        made = subprocess.run([PACKAGE_SCRIPT, cls.folder.name], capture_output=True, text=True)
+        assert made.returncode == 0, "scripts/package.sh failed:\n" + made.stdout + made.stderr
         packages = glob.glob(os.path.join(cls.folder.name, "*.deb"))
         assert len(packages) == 1, packages
         cls.package = packages[0]
@@ -41,6 +41,16 @@ class PackageTest(unittest.TestCase):
     def installed(self, path):
         return os.path.join(self.root, "usr", path)
 
+    def test_lintian_finds_no_error_or_warning(self):
+        lintian = subprocess.run(["lintian", "--display-info", "--pedantic",
+                                  "--fail-on", "error,warning", self.package],
+                                 capture_output=True, text=True)
+        # Every tag is shown, the pedantic ones too; errors and warnings fail the test.
+        sys.stderr.write(lintian.stdout)
+        problems = [line for line in lintian.stdout.splitlines() if line.startswith(("E:", "W:"))]
+        self.assertEqual(problems, [])
+        self.assertEqual(lintian.returncode, 0, lintian.stderr)
+
     def test_dependencies_come_from_the_binary(self):
         depends = self.field("Depends")
         for library in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libxcb1"):
@@ -48,7 +58,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(self.field("Package"), "velmora")
         # The window's Garamond is in the executable: no font package is wanted.
         self.assertNotIn("fonts-", depends + self.field("Recommends"))
-        self.assertEqual(self.field("Version"), "1.0")
+        self.assertEqual(self.field("Version"), "1.0-1")
 
     def test_files_are_where_they_belong(self):
         program = self.installed("bin/velmora")

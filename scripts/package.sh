@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs what is missing, builds the program into build-deb/ with Debian's build flags (its
+# hardening included) and makes the Debian package.
+# Usage: scripts/package.sh [folder]   (where the .deb goes; default build-deb/package)
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+# dpkg-dev: dpkg-buildflags and dpkg-shlibdeps; file: CPack's search for the binaries.
+install_missing "${build_packages[@]}" dpkg-dev file
+output=$(realpath -m "${1:-$repo_root/build-deb/package}")
+
+# dpkg-buildflags maps the folder it runs in to "." in the debugging information.
+cd "$repo_root"
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flags() { dpkg-buildflags --get "$1"; }
+log="$repo_root/build-deb/build.log"
+mkdir -p build-deb
+# Build type None: only these flags and the project's warnings, as Debian builds packages.
+if ! { cmake -S . -B build-deb -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" &&
+    cmake --build build-deb &&
+    cpack --config build-deb/CPackConfig.cmake -B "$output"; } >"$log" 2>&1; then
+    cat "$log"
+    echo "Making the Debian package failed (its output above)." >&2
+    exit 1
+fi
+ls "$output"/*.deb
