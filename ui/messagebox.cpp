@@ -14,8 +14,9 @@
 
 namespace {
 
-// Qt sizes a box for its caption alone, and window managers put up to five buttons beside it:
-// at Qt's width openbox shows no caption, xfwm4 "V..." and icewm "Velm".
+// Qt leaves 50 pixels beside the caption, and window managers put up to five buttons there: at
+// Qt's width (about 100) openbox shows no caption, xfwm4 "V..." and icewm "Velm". openbox's
+// default theme shows "Velmora" whole from 170 pixels; the others draw larger buttons.
 constexpr int MinimumWidth = 240;
 
 class PlacedMessageBox : public QMessageBox
