@@ -15,6 +15,11 @@ else()
         -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wnon-virtual-dtor
         $<$<BOOL:${VELMORA_WERROR}>:-Werror>)
 endif()
+# On 32-bit x86, GCC and Clang compute in the x87 unit, whose 80-bit intermediates round some totals differently from
+# IEEE doubles; SSE2 computes in double precision (MSVC does so by default). Every CPU that runs Windows 8 has SSE2.
+if(NOT MSVC AND CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|x86_64|AMD64)$")
+    target_compile_options(velmora_build_flags INTERFACE -msse2 -mfpmath=sse)
+endif()
 target_compile_definitions(velmora_build_flags INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
     QT_NO_CAST_FROM_BYTEARRAY QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)

@@ -133,6 +133,7 @@ void TestDurability::calculateCommand_data()
     QTest::newRow("past the last life") << "en_US" << "0" << "0" << repairedTo("-1", "0") << none;
     QTest::newRow("current above maximum") << "en_US" << "30" << "20" << shown("220") << none;
     QTest::newRow("point fraction") << "en_US" << "1" << "1.5" << shown("1.375") << none;
+    QTest::newRow("fractions in all 15 digits") << "en_US" << "4373" << "167.36875" << shown("18295.4648632813") << none;
     QTest::newRow("comma fraction") << "ru_RU" << "1" << "1,5" << shown("1,375") << none;
     QTest::newRow("fraction repaired") << "ru_RU" << "0" << "2,5" << repairedTo("1,5", "1,875") << none;
     QTest::newRow("point fraction, comma convention") << "ru_RU" << "1" << "1.5" << shown("1,375") << none;
