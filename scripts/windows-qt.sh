@@ -102,6 +102,10 @@ if ! NINJA_STATUS='[%p %f/%t] ' nice cmake --build "$work/build" 2>&1 | tee "$lo
 fi
 
 DESTDIR="$work/stage" cmake --install "$work/build" >"$log" 2>&1 || fail "installing"
+# The licence texts go with the DLLs: Qt's, and Debian's record of every bundled library's copyright and licence.
+licences="$work/stage$prefix/share/licenses/qtbase"
+mkdir -p "$licences"
+cp -r "$source_dir/LICENSES" "$source_dir/debian/copyright" "$licences/"
 touch "$work/stage$prefix/.velmora-qt-complete"
 # Another run may have finished the same prefix meanwhile; that one is as good.
 mv -T "$work/stage$prefix" "$prefix" 2>/dev/null || [ -f "$stamp" ]
