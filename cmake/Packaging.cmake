@@ -38,6 +38,8 @@ The window's texts are in Russian.]])
     install(FILES "${debian}/copyright" "${changelog}" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
     install(FILES "${debian}/lintian-overrides" DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME velmora)
+else()
+    include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
 endif()
 
 include(CPack)
