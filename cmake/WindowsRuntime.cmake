@@ -11,7 +11,8 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platform
 install(FILES $<TARGET_FILE:Qt6::QJpegPlugin> DESTINATION imageformats)
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 
-# The compiler's runtime, from where the compiler finds it.
+# The compiler's runtime, from where the compiler finds it (the tests run with these too).
+set(VELMORA_MINGW_RUNTIME_DLLS "")
 foreach(runtime libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
         OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
@@ -19,8 +20,9 @@ foreach(runtime libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
         message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${runtime} is")
     endif()
     file(REAL_PATH "${runtime_path}" runtime_path)
-    install(FILES "${runtime_path}" DESTINATION .)
+    list(APPEND VELMORA_MINGW_RUNTIME_DLLS "${runtime_path}")
 endforeach()
+install(FILES ${VELMORA_MINGW_RUNTIME_DLLS} DESTINATION .)
 
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION . RENAME LICENSE.txt)
 install(DIRECTORY "${QT6_INSTALL_PREFIX}/share/licenses/qtbase/" DESTINATION licenses/Qt)

@@ -1,34 +1,25 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Compiles the Windows resources into a tiny 32-bit executable and reads them back.
+"""Reads the resources of the Windows build's Velmora.exe back, and checks that it is a 32-bit GUI program.
 
-Needs the MinGW cross tools (windres, gcc for i686) and icoutils' wrestool.
+Needs icoutils' wrestool.
 """
 
 import os
 import struct
 import subprocess
-import tempfile
 import unittest
 
-RC = os.environ["VELMORA_RC"]
+PROGRAM = os.environ["VELMORA_EXE"]
+
+IMAGE_FILE_MACHINE_I386 = 0x14C
+PE32_MAGIC = 0x10B
+IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
 
 
-def build_executable(folder):
-    objects = os.path.join(folder, "resources.o")
-    source = os.path.join(folder, "main.c")
-    program = os.path.join(folder, "Velmora.exe")
-    subprocess.run(["i686-w64-mingw32-windres", RC, "-O", "coff", "-o", objects], check=True)
-    with open(source, "w") as out:
-        out.write("int main(void) { return 0; }\n")
-    subprocess.run(["i686-w64-mingw32-gcc", "-mwindows", "-s", source, objects, "-o", program],
-                   check=True)
-    return program
-
-
-def resource(program, kind, name=None):
-    command = ["wrestool", "-x", "-R", f"--type={kind}", program]
+def resource(kind, name=None):
+    command = ["wrestool", "-x", "-R", f"--type={kind}", PROGRAM]
     if name is not None:
         command.insert(3, f"--name={name}")
     return subprocess.run(command, check=True, capture_output=True).stdout
@@ -53,31 +44,36 @@ def version_blocks(data, offset=0):
 
 
 class WindowsResourcesTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.folder = tempfile.TemporaryDirectory()
-        cls.program = build_executable(cls.folder.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.folder.cleanup()
+    def test_is_a_32_bit_windows_gui_program(self):
+        self.assertEqual(os.path.basename(PROGRAM), "Velmora.exe")
+        with open(PROGRAM, "rb") as program:
+            header = program.read(4096)
+        self.assertEqual(header[:2], b"MZ")
+        pe = struct.unpack_from("<I", header, 0x3C)[0]
+        self.assertEqual(header[pe:pe + 4], b"PE\0\0")
+        machine = struct.unpack_from("<H", header, pe + 4)[0]
+        magic, = struct.unpack_from("<H", header, pe + 24)
+        subsystem, = struct.unpack_from("<H", header, pe + 24 + 68)
+        self.assertEqual(machine, IMAGE_FILE_MACHINE_I386, "not an x86 program")
+        self.assertEqual(magic, PE32_MAGIC, "not PE32")
+        self.assertEqual(subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI, "not a GUI program")
 
     def test_icon_group_has_the_three_images(self):
-        group = resource(self.program, 14)
+        group = resource(14)
         reserved, kind, count = struct.unpack_from("<HHH", group)
         self.assertEqual((reserved, kind), (0, 1))
         images = []
         for index in range(count):
             width, height, colours, _, _, bits, _, image_id = struct.unpack_from(
                 "<BBBBHHIH", group, 6 + 14 * index)
-            header = resource(self.program, 3, image_id)
+            header = resource(3, image_id)
             self.assertEqual(struct.unpack_from("<H", header, 14)[0], bits,
                              f"image {image_id}: the bitmap's depth differs from the group's")
             images.append((width, height, colours, bits))
         self.assertEqual(images, [(32, 32, 2, 1), (32, 32, 16, 4), (16, 16, 16, 4)])
 
     def test_version_record(self):
-        key, fixed, children = version_blocks(resource(self.program, 16))
+        key, fixed, children = version_blocks(resource(16))
         self.assertEqual(key, "VS_VERSION_INFO")
         (signature, _, file_ms, file_ls, product_ms, product_ls, _, _, _, file_type,
          _, _, _) = struct.unpack("<13I", fixed)

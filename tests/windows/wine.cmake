@@ -1,0 +1,43 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows build's test executables run under Wine through CMAKE_CROSSCOMPILING_EMULATOR (run-qtest-under-wine.sh),
+# in a fresh 32-bit prefix that the fixture wine_prefix makes before them, with Qt's and the MinGW runtime's DLLs
+# on Wine's path.
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    message(FATAL_ERROR "Configure the Windows build with "
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=${CMAKE_CURRENT_LIST_DIR}/run-qtest-under-wine.sh (scripts/windows.sh does)")
+endif()
+
+set(VELMORA_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
+add_test(NAME wine_prefix
+    COMMAND sh -c "rm -rf \"$1\" && exec \"$0\" \"$1\""
+        "${CMAKE_CURRENT_LIST_DIR}/make-wine-prefix.sh" "${VELMORA_WINE_PREFIX}")
+# Ends the prefix's Wine server and whatever still runs in it.
+add_test(NAME wine_prefix_end COMMAND sh -c "wineserver -k || true")
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix)
+set_tests_properties(wine_prefix_end PROPERTIES FIXTURES_CLEANUP wine_prefix)
+set_tests_properties(wine_prefix wine_prefix_end PROPERTIES
+    LABELS windows TIMEOUT 120 ENVIRONMENT "WINEPREFIX=${VELMORA_WINE_PREFIX}")
+
+set(wine_dll_dirs "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+foreach(runtime IN LISTS VELMORA_MINGW_RUNTIME_DLLS)
+    get_filename_component(runtime_dir "${runtime}" DIRECTORY)
+    list(APPEND wine_dll_dirs "${runtime_dir}")
+endforeach()
+list(REMOVE_DUPLICATES wine_dll_dirs)
+list(JOIN wine_dll_dirs ":" wine_dll_dirs)
+set(VELMORA_WINE_TEST_ENVIRONMENT "WINEPREFIX=${VELMORA_WINE_PREFIX}" "VELMORA_WINE_DLL_DIRS=${wine_dll_dirs}")
+
+# Qt's offscreen platform on Windows reads its fonts from one folder instead of asking Windows: there it gets the
+# EB Garamond that the Linux tests find through fontconfig (and that Wine shows the program).
+find_path(VELMORA_GARAMOND_DIR EBGaramond12-Regular.otf PATHS /usr/share/fonts/opentype/ebgaramond
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(VELMORA_GARAMOND_DIR)
+    list(APPEND VELMORA_WINE_TEST_ENVIRONMENT "QT_QPA_FONTDIR=Z:${VELMORA_GARAMOND_DIR}")
+endif()
+
+# velmora_run_under_wine(<test>): the test runs in the prefix, after the fixture has made it.
+function(velmora_run_under_wine test)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${VELMORA_WINE_TEST_ENVIRONMENT})
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED wine_prefix)
+endfunction()
