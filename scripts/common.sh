@@ -59,6 +59,26 @@ install_windows_packages() {
     install_missing "${windows_packages[@]}"
 }
 
+# Builds Qt for Windows when its cache lacks it (scripts/windows-qt.sh), then fills windows_options with the CMake
+# options of the Windows build, build-windows/: the toolchain, that Qt, and Wine to run the tests.
+prepare_windows_build() {
+    local qt
+    qt=$("$repo_root/scripts/windows-qt.sh") || return 1
+    windows_options=(
+        "-DCMAKE_TOOLCHAIN_FILE=$repo_root/cmake/toolchain-i686-w64-mingw32.cmake"
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$repo_root/tests/windows/run-qtest-under-wine.sh"
+        "-DCMAKE_PREFIX_PATH=$qt" -DQT_HOST_PATH=/usr
+        "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+        -DCMAKE_BUILD_TYPE=Release
+    )
+}
+
+# Packs build-windows/ into build-windows/package/: the portable ZIP and the installer.
+package_windows_build() {
+    cpack --config "$repo_root/build-windows/CPackConfig.cmake" -B "$repo_root/build-windows/package" &&
+        rm -rf "$repo_root/build-windows/package/_CPack_Packages"
+}
+
 # build_into <folder> [cmake options...]
 build_into() {
     local folder=$1

@@ -85,8 +85,6 @@ run_suite() {
 test_packages=(
     # the end-to-end tests: an X server, a window manager, real input, the accessibility bus
     xvfb openbox x11-utils xdotool wmctrl dbus at-spi2-core python3 python3-pyatspi
-    # the Windows resources, read back here
-    binutils-mingw-w64-i686 gcc-mingw-w64-i686 icoutils
     # the desktop files and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     # the formatting check
@@ -106,6 +104,23 @@ build_suite sanitizers build-asan -DVELMORA_WERROR=ON -DVELMORA_SANITIZE=ON &&
 
 # A minute of fuzzing the Calculate command.
 run_suite fuzzing "$repo_root/scripts/fuzz.sh" 60
+
+# The Windows build (Qt for Windows too, the first time), its ZIP and installer, and its tests under Wine.
+windows_suite() {
+    step "windows: install what is missing"
+    install_windows_packages || { record windows 0 1 "apt failed"; return; }
+    step "windows: Qt for Windows"
+    prepare_windows_build || { record windows 0 1 "Qt for Windows failed"; return; }
+    build_suite windows build-windows "${windows_options[@]}" -DVELMORA_WERROR=ON || return
+    run_suite "windows packages" package_windows_build
+    ctest_suite windows build-windows --timeout 300
+}
+# VELMORA_SKIP_WINDOWS=1 leaves it out of a quick local run; CI runs it always.
+if [ "${VELMORA_SKIP_WINDOWS:-}" = 1 ] && [ -z "${CI:-}" ]; then
+    step "windows: skipped (VELMORA_SKIP_WINDOWS=1)"
+else
+    windows_suite
+fi
 
 echo
 echo "==> summary"
