@@ -25,7 +25,12 @@ endforeach()
 install(FILES ${VELMORA_MINGW_RUNTIME_DLLS} DESTINATION .)
 
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION . RENAME LICENSE.txt)
+install(FILES "${PROJECT_SOURCE_DIR}/assets/fonts/OFL.txt" DESTINATION licenses/VelmoraGaramond)
 install(DIRECTORY "${QT6_INSTALL_PREFIX}/share/licenses/qtbase/" DESTINATION licenses/Qt)
+# libwinpthread's notice, in Debian's record of the MinGW-w64 runtime's copyrights.
+find_file(VELMORA_MINGW_COPYRIGHT copyright PATHS /usr/share/doc/mingw-w64-i686-dev
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+install(FILES "${VELMORA_MINGW_COPYRIGHT}" DESTINATION licenses/MinGW-w64)
 
 # Strips what was installed above, whether or not the install was asked to strip.
 install(CODE "set(velmora_strip \"${CMAKE_STRIP}\")")

@@ -43,6 +43,7 @@ void excludeFromTaskbar(QWidget *window)
 
 #else
 
+// On Windows, Qt::Tool gives a tool window (WS_EX_TOOLWINDOW): no taskbar button.
 void excludeFromTaskbar(QWidget *) {}
 
 #endif

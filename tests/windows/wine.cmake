@@ -28,13 +28,9 @@ list(REMOVE_DUPLICATES wine_dll_dirs)
 list(JOIN wine_dll_dirs ":" wine_dll_dirs)
 set(VELMORA_WINE_TEST_ENVIRONMENT "WINEPREFIX=${VELMORA_WINE_PREFIX}" "VELMORA_WINE_DLL_DIRS=${wine_dll_dirs}")
 
-# Qt's offscreen platform on Windows reads its fonts from one folder instead of asking Windows: there it gets the
-# EB Garamond that the Linux tests find through fontconfig (and that Wine shows the program).
-find_path(VELMORA_GARAMOND_DIR EBGaramond12-Regular.otf PATHS /usr/share/fonts/opentype/ebgaramond
-    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(VELMORA_GARAMOND_DIR)
-    list(APPEND VELMORA_WINE_TEST_ENVIRONMENT "QT_QPA_FONTDIR=Z:${VELMORA_GARAMOND_DIR}")
-endif()
+# Qt's offscreen platform on Windows reads its fonts from one folder instead of asking Windows: the prefix's fonts
+# folder, as on a Windows without Garamond.
+list(APPEND VELMORA_WINE_TEST_ENVIRONMENT "QT_QPA_FONTDIR=Z:${VELMORA_WINE_PREFIX}/drive_c/windows/Fonts")
 
 # velmora_run_under_wine(<test>): the test runs in the prefix, after the fixture has made it.
 function(velmora_run_under_wine test)
