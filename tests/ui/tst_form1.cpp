@@ -408,8 +408,11 @@ void TestForm1::boxLeavesTheWindowInView()
 
     showForm();
     const QRect available = m_form->screen()->availableGeometry();
-    if (inTheCorner)
-        m_form->move(available.bottomRight() - QPoint(161, 136));
+    if (inTheCorner) {
+        QRect corner = m_form->frameGeometry();
+        corner.moveBottomRight(available.bottomRight());
+        m_form->move(corner.topLeft());
+    }
     QRect box;
     m_boxes->whileShown = [&] { box = QApplication::activeModalWidget()->frameGeometry(); };
     control<QLineEdit>("Text1")->setText(current);

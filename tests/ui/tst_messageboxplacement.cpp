@@ -28,6 +28,7 @@ class TestMessageBoxPlacement : public QObject
 private Q_SLOTS:
     void placeMessageBox_data();
     void placeMessageBox();
+    void screenSmallerThanTheBox();
 };
 
 void TestMessageBoxPlacement::placeMessageBox_data()
@@ -72,6 +73,16 @@ void TestMessageBoxPlacement::placeMessageBox()
     QVERIFY(available.contains(placed));
     QVERIFY(!placed.intersects(fields));
     QCOMPARE(placed.intersects(calculate), coversCalculate);
+}
+
+void TestMessageBoxPlacement::screenSmallerThanTheBox()
+{
+    const QRect available(0, 0, 200, 100);
+    const QPoint window(0, 0);
+    const QRect placed =
+        ::placeMessageBox(Box, QRect(window, WindowFrame), onScreen(Fields, window),
+                          onScreen(Calculate, window), available);
+    QCOMPARE(placed, QRect(available.topLeft(), Box)); // its caption and text start on the screen
 }
 
 QTEST_APPLESS_MAIN(TestMessageBoxPlacement)
