@@ -13,6 +13,12 @@
 
 struct Exactly
 {
+    // Spelled out for clang (clang-tidy), which before version 16 cannot initialise an aggregate
+    // from parentheses as in Exactly(value).
+    constexpr explicit Exactly(double exact)
+        : value(exact)
+    {}
+
     double value;
 
     friend bool operator==(Exactly a, Exactly b)
