@@ -87,8 +87,8 @@ test_packages=(
     xvfb openbox x11-utils xdotool wmctrl dbus at-spi2-core python3 python3-pyatspi
     # the desktop files and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
-    # the formatting check
-    clang-format
+    # the formatting check and the linter
+    clang-format clang-tidy
     # the window's fonts with and without EB Garamond installed, and a stand-in system Garamond
     fonts-ebgaramond fonts-dejavu-core python3-fonttools
 )

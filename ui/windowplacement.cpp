@@ -14,5 +14,5 @@ QRect placeOnScreen(const QRect &client, const QMargins &frame, const QRect &ava
     int top = std::min(window.top(), available.bottom() + 1 - window.height());
     left = std::max(left, available.left());
     top = std::max(top, available.top());
-    return QRect(QPoint(left + frame.left(), top + frame.top()), client.size());
+    return {QPoint(left + frame.left(), top + frame.top()), client.size()};
 }

@@ -421,7 +421,7 @@ void TestForm1::boxLeavesTheWindowInView()
 
     QCOMPARE(m_boxes->seen.size(), 1);
     const auto onScreen = [this](const char *name) {
-        QWidget *widget = control<QWidget>(name);
+        auto *widget = control<QWidget>(name);
         return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     };
     QVERIFY2(available.contains(box), "the box is not wholly on the screen");
