@@ -5,7 +5,8 @@
 """Takes the screenshots under docs/: the window, and the window with a result box up.
 
 Starts the built program (build/velmora, or the path given) in a private Xvfb with openbox.
-Needs what the end-to-end tests need, and ImageMagick's import.
+Needs what the end-to-end tests need, and ImageMagick's import: scripts/screenshots.sh installs
+them, builds the program and runs this.
 """
 
 import os

@@ -11,6 +11,10 @@ build_packages=(
     qt6-base-dev libxcb1-dev libxkbcommon-dev libfontconfig-dev
 )
 
+# Debian packages that run the program in a private X session (the end-to-end tests, the screenshots):
+# an X server, a window manager, real input, the accessibility bus.
+x_session_packages=(xvfb openbox x11-utils xdotool wmctrl dbus at-spi2-core python3 python3-pyatspi)
+
 # Installs the named Debian packages that are not installed yet; nothing is reinstalled.
 install_missing() {
     local missing=()
@@ -77,6 +81,12 @@ prepare_windows_build() {
 package_windows_build() {
     cpack --config "$repo_root/build-windows/CPackConfig.cmake" -B "$repo_root/build-windows/package" &&
         rm -rf "$repo_root/build-windows/package/_CPack_Packages"
+}
+
+# Configures build/ as it is and builds the program alone.
+build_program() {
+    cmake -S "$repo_root" -B "$repo_root/build" -G Ninja >/dev/null &&
+    cmake --build "$repo_root/build" --target velmora
 }
 
 # build_into <folder> [cmake options...]

@@ -24,6 +24,5 @@ else
     no_display
 fi
 
-cmake -S "$repo_root" -B "$repo_root/build" -G Ninja >/dev/null
-cmake --build "$repo_root/build" --target velmora
+build_program
 exec "$repo_root/build/velmora"

@@ -83,8 +83,8 @@ run_suite() {
 }
 
 test_packages=(
-    # the end-to-end tests: an X server, a window manager, real input, the accessibility bus
-    xvfb openbox x11-utils xdotool wmctrl dbus at-spi2-core python3 python3-pyatspi
+    # the end-to-end tests
+    "${x_session_packages[@]}"
     # the desktop files and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     # the formatting check and the linter
