@@ -144,7 +144,12 @@ int main(int argc, char *argv[])
     }
 
     Watcher watcher;
-    watcher.display = XOpenDisplay(nullptr);
+    // Xvfb now and then refuses a connection while it lets go of the previous run's clients.
+    for (int attempt = 0; attempt < 20 && !watcher.display; ++attempt) {
+        watcher.display = XOpenDisplay(nullptr);
+        if (!watcher.display)
+            usleep(50000);
+    }
     if (!watcher.display)
         watcher.fail("cannot open the display");
     XSetErrorHandler(ignoreXErrors);
@@ -168,6 +173,8 @@ int main(int argc, char *argv[])
         XWindowAttributes attributes;
         XGetWindowAttributes(watcher.display, window, &attributes);
         usleep(300000); // let the start-up settle before the first click
+        // The pointer comes to rest over the button first: its hover look is not the box's cost.
+        XTestFakeMotionEvent(watcher.display, -1, attributes.x + 80, attributes.y + 64, 0);
         watcher.key(XK_Tab);
         watcher.type("10");
         watcher.key(XK_Tab);
@@ -183,6 +190,10 @@ int main(int argc, char *argv[])
             usleep(50000);
             watcher.key(XK_Return);
             watcher.waitForUnmap(shown, Clock::now() + std::chrono::seconds(10));
+            // Back into the left field, where the first click came from: every click then takes
+            // the focus from the field to the button, as the first one does.
+            watcher.key(XK_Tab);
+            watcher.key(XK_Tab);
             usleep(50000);
         }
     } else {
