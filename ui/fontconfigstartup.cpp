@@ -6,6 +6,8 @@
 #if defined(VELMORA_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
 
+namespace {
+
 void loadFontConfiguration()
 {
     FcConfig *config = FcConfigCreate();
@@ -18,8 +20,20 @@ void loadFontConfiguration()
     FcConfigDestroy(config);
 }
 
+} // namespace
+
+FontConfigurationLoader::FontConfigurationLoader()
+    : m_thread(loadFontConfiguration)
+{}
+
 #else
 
-void loadFontConfiguration() {}
+FontConfigurationLoader::FontConfigurationLoader() = default;
 
 #endif
+
+void FontConfigurationLoader::wait()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
