@@ -8,7 +8,7 @@
 # - a ctest run adds each of its tests: passed when it ran and passed, failed otherwise (failed,
 #   timed out, not run or skipped); a ctest run that fails with no failed test in its results
 #   (no tests found, ctest itself failing) adds one failure;
-# - any other step (the fuzzing) counts as one test, passed when it exits with 0;
+# - any other step (the fuzzing, the Windows packages) counts as one test, passed when it exits with 0;
 # - an install or a build that fails counts as one failure, and the suite it was for does not run.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
