@@ -26,18 +26,9 @@ When the item is broken (current durability 0), the same button repairs it
 on the fields.
 
 The window's texts are in Russian.]])
-    # Stripped as Debian strips programs, without the compiler's notes.
-    set(CPACK_PRE_BUILD_SCRIPTS "${debian}/strip.cmake")
-
-    # The package's documentation: its licences, and its changelog compressed as Debian keeps it.
-    set(changelog "${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz")
-    add_custom_command(OUTPUT "${changelog}"
-        COMMAND gzip -9n --stdout "${debian}/changelog" > "${changelog}"
-        DEPENDS "${debian}/changelog")
-    add_custom_target(debian_changelog ALL DEPENDS "${changelog}")
-    install(FILES "${debian}/copyright" "${changelog}" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
-    install(FILES "${debian}/lintian-overrides" DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME velmora)
+    # The package's own files and the stripping, added to the staged files (dist/debian/stage.cmake).
+    set(CPACK_VELMORA_DEBIAN_FILES "${debian}")
+    set(CPACK_PRE_BUILD_SCRIPTS "${debian}/stage.cmake")
 else()
     include(${CMAKE_CURRENT_LIST_DIR}/PackagingWindows.cmake)
 endif()
