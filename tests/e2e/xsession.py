@@ -3,8 +3,8 @@
 
 """A private X session for driving the calculator as a user does.
 
-XSession starts Xvfb on a free display, the openbox window manager, a D-Bus session bus and the
-accessibility bus; Calculator starts the program in it and reads what the user sees through the
+XSession starts Xvfb on a free display, the openbox window manager and, unless asked not to, a D-Bus
+session bus with the accessibility bus; Calculator starts the program in it and reads what the user sees through the
 accessibility tree and the X properties of its window. Every process is ended by its PID.
 """
 
@@ -55,7 +55,8 @@ def frame_geometry(env, window):
 
 
 class XSession:
-    def __init__(self):
+    def __init__(self, accessibility=True):
+        self._accessibility = accessibility
         self._processes = []
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER"):
@@ -72,10 +73,13 @@ class XSession:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
 
-        bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                          stdout=subprocess.PIPE)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
-        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        if self._accessibility:
+            bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                              stdout=subprocess.PIPE)
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+            self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        else:
+            self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
 
         self._spawn(["openbox", "--sm-disable"])
         wait_for("openbox to manage the screen",

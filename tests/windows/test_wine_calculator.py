@@ -1,0 +1,103 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Velmora.exe under Wine, driven as a user drives it, in a real X server with a window manager."""
+
+import os
+import unittest
+
+from winesession import Calculator, WinePrefix, XSession
+
+PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
+WINEPATH = os.environ.get("VELMORA_WINEPATH")  # the DLL folders of a build tree
+
+
+def setUpModule():
+    global session, prefix
+    session = XSession(accessibility=False).start()
+    try:
+        prefix = WinePrefix(session).start()
+    except BaseException:
+        session.stop()
+        raise
+
+
+def tearDownModule():
+    prefix.stop()
+    session.stop()
+
+
+class CalculatorTestCase(unittest.TestCase):
+    def setUp(self):
+        self.calculator = Calculator(prefix, PROGRAM, WINEPATH)
+        self.addCleanup(self.calculator.stop)
+
+    def calculate_and_read(self):
+        """Clicks Calculate; returns the box's text, then dismisses the box with Return."""
+        caption, text = self.calculator.open_message_box("Command1")
+        self.assertEqual(caption, "Velmora")
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
+        return text
+
+    def assert_still_running(self):
+        self.assertIsNone(self.calculator.process.poll(), "the program ended")
+        self.assertIn(self.calculator.window, self.calculator.visible_windows())
+
+
+class WindowTest(CalculatorTestCase):
+    def test_caption(self):
+        self.assertEqual(self.calculator.window_caption(self.calculator.window), "Калькулятор")
+
+    def test_client_area_at_its_place(self):
+        self.assertEqual(self.calculator.client_geometry(), (582, 310, 162, 137))
+        self.assertTrue(self.calculator.bare_background_matches(),
+                        "the leather does not show unscaled from the client area's corner")
+
+    def test_fields_start_empty(self):
+        self.assertEqual(self.calculator.fields(), ("", ""))
+
+
+class CalculateTest(CalculatorTestCase):
+    def test_used_item(self):
+        self.calculator.enter("5", "10")
+        self.assertEqual(self.calculate_and_read(), "50")
+        self.assertEqual(self.calculator.fields(), ("5", "10"))
+
+    def test_broken_item_is_repaired(self):
+        self.calculator.enter("0", "10")
+        self.assertEqual(self.calculate_and_read(), "45")
+        self.assertEqual(self.calculator.fields(), ("9", "9"))
+
+    def test_bad_field_is_reported_and_nothing_written(self):
+        for current, maximum, message in (("", "", "В правом поле"), ("0", "abc", "В правом поле"),
+                                          ("abc", "10", "В левом поле")):
+            with self.subTest(current=current, maximum=maximum):
+                self.calculator.enter(current, maximum)
+                self.assertIn(message, self.calculate_and_read())
+                self.assert_still_running()
+                self.assertEqual(self.calculator.fields(), (current, maximum))
+                self.calculator.clear_fields()
+        self.calculator.enter("5", "10")
+        self.assertEqual(self.calculate_and_read(), "50")
+
+
+class InfoAndExitTest(CalculatorTestCase):
+    def test_about_box(self):
+        self.calculator.enter("3", "7")
+        caption, text = self.calculator.open_message_box("Command2")
+        self.assertEqual(caption, "Velmora")
+        self.assertIn("(dubilnya.example)", text)
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
+        self.assert_still_running()
+        self.assertEqual(self.calculator.fields(), ("3", "7"))
+
+    def test_exit_ends_the_program_with_status_0(self):
+        self.calculator.enter("5", "10")
+        self.calculator.click("Command3")
+        self.assertEqual(self.calculator.wait_for_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,378 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Windows programs under Wine in a private X session, seen and driven from outside.
+
+WinePrefix makes a fresh 32-bit prefix with make-wine-prefix.sh and runs the prefix's wineserver;
+WindowsProgram starts an .exe in it and finds its window. Calculator drives the calculator with
+real X input and reads what the user sees from X: captions and places from the window's
+properties, pixels from the screen, and texts through the clipboard, which Wine shares with X.
+Every process is ended by its PID.
+"""
+
+import glob
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from xsession import STEP_TIMEOUT, XSession, end, run, wait_for, window_geometry  # noqa: E402,F401
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TEXTURE = os.path.join(HERE, "..", "..", "assets", "leather.jpg")
+START_TIMEOUT = 90.0  # the first program in a new prefix starts Wine's services too
+
+
+def windows_path(path):
+    """The path as a Windows program sees it: Wine maps the Unix root to drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class WinePrefix:
+    """A fresh 32-bit Wine prefix in a temporary folder, with its own wineserver."""
+
+    def __init__(self, session):
+        self.session = session
+        self.folder = tempfile.mkdtemp(prefix="velmora-wine-")
+        self.path = os.path.join(self.folder, "prefix")
+        home = os.path.join(self.folder, "home")  # whatever Wine writes for the user stays here
+        os.mkdir(home)
+        self.env = dict(session.env, HOME=home, WINEPREFIX=self.path, WINEARCH="win32",
+                        WINEDEBUG="-all",
+                        # no Mono or Gecko dialogs, and no menu entries written to the host
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+        self.env.pop("WINEPATH", None)
+        self._server = None
+
+    def start(self):
+        subprocess.run(["bash", os.path.join(HERE, "make-wine-prefix.sh"), self.path],
+                       env=self.env, check=True, timeout=180)
+        # One server for the test's whole life, so that it can be ended by its PID.
+        self._server = subprocess.Popen(["wineserver", "--foreground", "--persistent"],
+                                        env=self.env, stderr=subprocess.DEVNULL)
+        wait_for("the prefix's wineserver", self._server_socket)
+        return self
+
+    def _server_socket(self):
+        """The server's socket, named by the prefix's device and inode, in Wine's folder for the
+        user (Debian's Wine makes a private folder under /tmp)."""
+        status = os.stat(self.path)
+        name = f"server-{status.st_dev:x}-{status.st_ino:x}/socket"
+        return (glob.glob(f"/tmp/.wine-{os.getuid()}/{name}") + glob.glob(f"/tmp/wine-*/{name}"))
+
+    def processes(self):
+        """PIDs of the processes running in this prefix (the program, Wine's services, the server)."""
+        marker = b"WINEPREFIX=" + self.path.encode()
+        found = []
+        for name in os.listdir("/proc"):
+            if not name.isdigit():
+                continue
+            try:
+                with open(f"/proc/{name}/environ", "rb") as environ:
+                    if marker in environ.read().split(b"\0"):
+                        found.append(int(name))
+            except OSError:  # ended meanwhile, or not ours
+                pass
+        return found
+
+    def command_lines(self):
+        lines = []
+        for pid in self.processes():
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                    lines.append(cmdline.read().replace(b"\0", b" ").decode(errors="replace"))
+            except OSError:
+                pass
+        return lines
+
+    def stop(self):
+        """Ends Wine's services of this prefix by their PIDs, then the server."""
+        server = self._server.pid if self._server else None
+        others = [pid for pid in self.processes() if pid != server]
+        for pid in others:
+            signal_pid(pid, signal.SIGTERM)
+        try:
+            wait_for("Wine's services to end", lambda: not set(others) & set(self.processes()))
+        except AssertionError:
+            for pid in set(others) & set(self.processes()):
+                signal_pid(pid, signal.SIGKILL)
+        if self._server:
+            end(self._server)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def run(self, *command, timeout=STEP_TIMEOUT):
+        """Runs a Windows command line program (reg, ...) in the prefix; returns it completed."""
+        return subprocess.run(["wine", *command], env=self.env, capture_output=True,
+                              timeout=timeout)
+
+
+def signal_pid(pid, number):
+    try:
+        os.kill(pid, number)
+    except ProcessLookupError:
+        pass
+
+
+class WindowsProgram:
+    """A Windows GUI program started under Wine, and its main window found by caption."""
+
+    def __init__(self, prefix, program, caption, winepath=None):
+        self.prefix = prefix
+        self.env = prefix.env if not winepath else dict(prefix.env, WINEPATH=winepath)
+        self.output = tempfile.TemporaryFile()
+        # /usr/bin/wine execs the loader: the PID is the Windows process's, and its status the
+        # program's exit code.
+        self.process = subprocess.Popen(["wine", program], env=self.env, stdout=self.output,
+                                        stderr=subprocess.STDOUT,
+                                        cwd=os.path.dirname(os.path.abspath(program)))
+        self.caption = caption
+        self.window = wait_for(f"the window «{caption}» to be shown", self._find_window,
+                               timeout=START_TIMEOUT)
+
+    def _find_window(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"the program ended with status {self.process.returncode}:\n"
+                                 + self.printed())
+        windows = self.visible_windows()
+        return next((w for w in windows if self.window_caption(w) == self.caption), None)
+
+    def printed(self):
+        self.output.seek(0)
+        return self.output.read().decode(errors="replace")
+
+    def visible_windows(self):
+        """The program's mapped top-level X windows (Wine gives each its PID)."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                                "--name", "."], env=self.env, capture_output=True, text=True,
+                               timeout=STEP_TIMEOUT).stdout.split()
+        return found
+
+    def window_caption(self, window):
+        value = run("xprop", "-id", window, "_NET_WM_NAME", env=self.env)
+        match = re.search(r'= "(.*)"$', value.strip())
+        return match.group(1) if match else None
+
+    def stop(self):
+        end(self.process)
+        self.output.close()
+
+    def wait_for_exit(self, timeout=STEP_TIMEOUT):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program still runs {timeout:.0f} s later") from None
+
+
+# Pixels, read as ImageMagick's binary PPM.
+class Picture:
+    def __init__(self, ppm):
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", ppm)
+        if not match:
+            raise ValueError("not an 8-bit PPM picture")
+        self.width, self.height = int(match.group(1)), int(match.group(2))
+        self.pixels = ppm[match.end():]
+
+    def pixel(self, x, y):
+        offset = 3 * (y * self.width + x)
+        return self.pixels[offset:offset + 3]
+
+    def difference(self, other, x, y, area):
+        """Mean difference per colour component between this picture at (x, y) and the other one
+        at area = (left, top, width, height)."""
+        left, top, width, height = area
+        total = 0
+        for row in range(height):
+            mine = 3 * ((y + row) * self.width + x)
+            theirs = 3 * ((top + row) * other.width + left)
+            mine, theirs = self.pixels[mine:mine + 3 * width], other.pixels[theirs:theirs + 3 * width]
+            total += sum(abs(a - b) for a, b in zip(mine, theirs))
+        return total / (3 * width * height)
+
+
+def screen_area(env, x, y, width, height):
+    ppm = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                          "+repage", "-depth", "8", "ppm:-"], env=env, check=True, capture_output=True,
+                         timeout=STEP_TIMEOUT).stdout
+    return Picture(ppm)
+
+
+def texture():
+    ppm = subprocess.run(["convert", TEXTURE, "-depth", "8", "ppm:-"], check=True, capture_output=True,
+                         timeout=STEP_TIMEOUT).stdout
+    return Picture(ppm)
+
+
+# The window's layout in client pixels: where a user aims.
+CONTROLS = {
+    "Text1": (32, 8, 33, 25),
+    "Text2": (88, 8, 33, 25),
+    "Command1": (16, 40, 129, 49),
+    "Command2": (16, 96, 57, 25),
+    "Command3": (88, 96, 57, 25),
+}
+# Background left bare by the controls: the top-left and bottom-right corners of the client area.
+BARE_CORNERS = ((0, 0, 16, 40), (146, 122, 16, 15))
+FRAME_SIDE, FRAME_TOP = 12, 40  # the most a frame may take at the left and at the top
+SAME_PICTURE = 12  # largest mean difference per component for the same picture decoded twice
+
+
+def read_clipboard(env):
+    """The X clipboard's text, which Wine keeps in step with the Windows clipboard; None if empty."""
+    done = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
+                          timeout=STEP_TIMEOUT)
+    return done.stdout.decode() if done.returncode == 0 else None
+
+
+class Calculator(WindowsProgram):
+    """The calculator under Wine, driven as a user drives it."""
+
+    def __init__(self, prefix, program, winepath=None):
+        super().__init__(prefix, program, "Калькулятор", winepath)
+        self._client = None
+        self._reads = 0
+
+    def geometry(self):
+        """(x, y, width, height) of the window with the frame Wine draws around the client area."""
+        return window_geometry(self.env, self.window)
+
+    def client_geometry(self):
+        """(x, y, width, height) of the client area, found where the leather background shows:
+        its top-left corner is the texture's, and the texture ends where the frame begins."""
+        x, y, width, height = self.geometry()
+        leather = texture()
+        shown = screen_area(self.env, x, y, width, height)
+        corner = BARE_CORNERS[0]
+        candidates = [(shown.difference(leather, left, top, corner), left, top)
+                      for top in range(FRAME_TOP + 1) for left in range(FRAME_SIDE + 1)]
+        difference, left, top = min(candidates)
+        if difference > SAME_PICTURE:
+            raise AssertionError(f"no leather background in the window (best match {difference:.1f})")
+
+        def background_up_to(limit, step):
+            """How far the background reaches from the corner along step (dx, dy), along the
+            bare top band above the fields or the bare left band beside the buttons."""
+            size = 0
+            while size < limit:
+                column = (size, 0, 1, 8) if step == (1, 0) else (0, size, 16, 1)
+                if shown.difference(leather, left + column[0], top + column[1], column) > SAME_PICTURE:
+                    break
+                size += 1
+            return size
+
+        client_width = background_up_to(width - left, (1, 0))
+        client_height = background_up_to(height - top, (0, 1))
+        self._client = (x + left, y + top, client_width, client_height)
+        return self._client
+
+    def bare_background_matches(self):
+        """Whether the texture shows in both bare corners, unscaled, from the client's corner."""
+        cx, cy, _, _ = self._client or self.client_geometry()
+        x, y, _, _ = self.geometry()
+        shown = screen_area(self.env, x, y, *self.geometry()[2:])
+        leather = texture()
+        return all(shown.difference(leather, cx - x + left, cy - y + top, (left, top, w, h))
+                   <= SAME_PICTURE for left, top, w, h in BARE_CORNERS)
+
+    # What the user does, as real X input events.
+    def key(self, *keys):
+        for key in keys:
+            run("xdotool", "key", key, env=self.env)
+
+    def click(self, control):
+        cx, cy, _, _ = self._client or self.client_geometry()
+        left, top, width, height = CONTROLS[control]
+        run("xdotool", "mousemove", str(cx + left + width // 2),
+            str(cy + top + height // 2), "click", "1", env=self.env)
+
+    def field(self, control):
+        """The whole text of a field, copied out through the clipboard. A marker of its own typed
+        behind the text tells this copy from any before it, and makes even an empty field copy
+        something; it is taken out again before returning (the fields handle no events)."""
+        self._reads += 1
+        marker = f"~{self._reads}"
+        self.click(control)
+        self.key("End")
+        run("xdotool", "type", marker, env=self.env)
+        self.key("ctrl+a", "ctrl+c")
+        copied = wait_for(f"the text of {control} to be copied",
+                          lambda: (text := read_clipboard(self.env)) and text.endswith(marker)
+                          and text)
+        self.key("End", *["BackSpace"] * len(marker))
+        return copied[:-len(marker)]
+
+    def fields(self):
+        """(current, maximum): the texts of Text1 and Text2."""
+        return self.field("Text1"), self.field("Text2")
+
+    def type_into(self, control, text):
+        """Types into a field, one key at a time, reading the field after each."""
+        self.click(control)
+        typed = self.field(control)
+        for character in text:
+            run("xdotool", "type", character, env=self.env)
+            typed += character
+            got = self.field(control)
+            if got != typed:
+                raise AssertionError(f"{control} shows {got!r} after typing {character!r}")
+
+    def clear_fields(self):
+        for control in ("Text1", "Text2"):
+            self.click(control)
+            self.key("ctrl+a", "BackSpace")
+            if self.field(control):
+                raise AssertionError(f"{control} kept text after Ctrl+A and BackSpace")
+
+    def enter(self, current, maximum):
+        self.type_into("Text1", current)
+        self.type_into("Text2", maximum)
+
+    # Message boxes: the program's other top-level windows.
+    def message_boxes(self):
+        return [w for w in self.visible_windows() if w != self.window]
+
+    def open_message_box(self, control):
+        """Clicks a button and returns (caption, text) of the box it opens. The text is copied out
+        with Ctrl+C, after a field's copy has made the clipboard hold something no box shows."""
+        self.field("Text1")
+        before = read_clipboard(self.env)
+        self.click(control)
+        box = wait_for("a message box", lambda: self.message_boxes() and self.message_boxes()[0])
+        caption = wait_for("the box's caption", lambda: self.window_caption(box))
+        wait_for("the box to have the focus", lambda: self.active_window() == box)
+        # Wine may hand the focus on to the box a moment after the window manager has: copying
+        # again is harmless.
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while True:
+            self.key("ctrl+c")
+            try:
+                copied = wait_for("the box's text to be copied",
+                                  lambda: (text := read_clipboard(self.env)) != before and text,
+                                  timeout=1)
+                break
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    raise
+        return caption, box_text(copied, caption)
+
+    def active_window(self):
+        value = run("xprop", "-root", "_NET_ACTIVE_WINDOW", env=self.env)
+        return str(int(value.split("#")[1].split(",")[0], 16))
+
+    def wait_for_no_message_box(self):
+        wait_for("the message box to close", lambda: not self.message_boxes())
+
+
+def box_text(copied, caption):
+    """The message of a box from what Qt copies out of it: the caption, the text and the
+    buttons, each between lines of dashes."""
+    parts = [part.strip() for part in re.split(r"^-{5,}$", copied.replace("\r\n", "\n"),
+                                              flags=re.M)]
+    parts = [part for part in parts if part]
+    if len(parts) < 2 or parts[0] != caption:
+        raise AssertionError(f"unexpected copy of a message box: {copied!r}")
+    return parts[1]
