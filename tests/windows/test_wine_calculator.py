@@ -6,10 +6,12 @@
 import os
 import unittest
 
-from winesession import Calculator, WinePrefix, XSession
+from winesession import Calculator, WinePrefix, XSession, windows_path
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
-WINEPATH = os.environ.get("VELMORA_WINEPATH")  # the DLL folders of a build tree
+# The folders of the DLLs that a program in the build tree needs (Qt's, MinGW's), ':'-separated.
+DLL_DIRS = os.environ.get("VELMORA_WINE_DLL_DIRS")
+WINEPATH = ";".join(windows_path(folder) for folder in DLL_DIRS.split(":")) if DLL_DIRS else None
 
 
 def setUpModule():

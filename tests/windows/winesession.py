@@ -80,14 +80,17 @@ class WinePrefix:
                 pass
         return found
 
-    def command_lines(self):
+    def programs(self):
+        """Command lines of the programs running in this prefix, besides Wine's own."""
         lines = []
         for pid in self.processes():
             try:
                 with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                    lines.append(cmdline.read().replace(b"\0", b" ").decode(errors="replace"))
+                    line = cmdline.read().replace(b"\0", b" ").decode(errors="replace").strip()
             except OSError:
-                pass
+                continue
+            if not line.lower().startswith(("c:\\windows\\", "/usr/lib/wine/")):
+                lines.append(line)
         return lines
 
     def stop(self):
@@ -106,9 +109,19 @@ class WinePrefix:
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def run(self, *command, timeout=STEP_TIMEOUT):
-        """Runs a Windows command line program (reg, ...) in the prefix; returns it completed."""
-        return subprocess.run(["wine", *command], env=self.env, capture_output=True,
-                              timeout=timeout)
+        """Runs a Windows program to its end; returns (status, what it printed). Its output goes
+        to a file, not a pipe: the Wine services that a first program starts would keep a pipe
+        open for ever."""
+        with tempfile.TemporaryFile() as output:
+            process = subprocess.Popen(["wine", *command], env=self.env, stdout=output,
+                                       stderr=subprocess.STDOUT)
+            try:
+                status = process.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                end(process)
+                raise AssertionError(f"{command[0]} still runs {timeout:.0f} s later") from None
+            output.seek(0)
+            return status, output.read().decode(errors="replace")
 
 
 def signal_pid(pid, number):
