@@ -44,11 +44,13 @@ install_missing() {
 }
 
 # Debian packages of the Windows build: the MinGW cross compiler, Wine with its 32-bit half, the installer maker,
-# and what fetching Qt's source (dpkg-dev) and reading the resources back (icoutils) need.
+# and what fetching Qt's source (dpkg-dev) and reading the resources back (icoutils) need; and for its tests under
+# Wine an X server, a window manager, real input, the clipboard and screenshots.
 windows_packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
     wine wine32:i386 fonts-wine
     nsis icoutils file dpkg-dev xz-utils
+    xvfb openbox x11-utils xdotool xclip imagemagick python3
 )
 
 # Installs the Windows build's packages; wine32 needs the i386 architecture, added once (install_missing then

@@ -25,8 +25,10 @@ def setUpModule():
 
 
 def tearDownModule():
-    prefix.stop()
-    session.stop()
+    try:
+        prefix.stop()
+    finally:
+        session.stop()
 
 
 class CalculatorTestCase(unittest.TestCase):

@@ -28,8 +28,10 @@ def setUpModule():
 
 
 def tearDownModule():
-    prefix.stop()
-    session.stop()
+    try:
+        prefix.stop()
+    finally:
+        session.stop()
 
 
 def package(pattern):

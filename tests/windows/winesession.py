@@ -50,12 +50,16 @@ class WinePrefix:
         self._server = None
 
     def start(self):
-        subprocess.run(["bash", os.path.join(HERE, "make-wine-prefix.sh"), self.path],
-                       env=self.env, check=True, timeout=180)
-        # One server for the test's whole life, so that it can be ended by its PID.
-        self._server = subprocess.Popen(["wineserver", "--foreground", "--persistent"],
-                                        env=self.env, stderr=subprocess.DEVNULL)
-        wait_for("the prefix's wineserver", self._server_socket)
+        try:
+            subprocess.run(["bash", os.path.join(HERE, "make-wine-prefix.sh"), self.path],
+                           env=self.env, check=True, timeout=180)
+            # One server for the test's whole life, so that it can be ended by its PID.
+            self._server = subprocess.Popen(["wineserver", "--foreground", "--persistent"],
+                                            env=self.env, stderr=subprocess.DEVNULL)
+            wait_for("the prefix's wineserver", self._server_socket)
+        except BaseException:
+            self.stop()
+            raise
         return self
 
     def _server_socket(self):
