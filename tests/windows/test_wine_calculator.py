@@ -12,6 +12,7 @@ PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
 # The folders of the DLLs that a program in the build tree needs (Qt's, MinGW's), ':'-separated.
 DLL_DIRS = os.environ.get("VELMORA_WINE_DLL_DIRS")
 WINEPATH = ";".join(windows_path(folder) for folder in DLL_DIRS.split(":")) if DLL_DIRS else None
+ABOUT = "Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."
 
 
 def setUpModule():
@@ -74,11 +75,15 @@ class CalculateTest(CalculatorTestCase):
         self.assertEqual(self.calculator.fields(), ("9", "9"))
 
     def test_bad_field_is_reported_and_nothing_written(self):
-        for current, maximum, message in (("", "", "В правом поле"), ("0", "abc", "В правом поле"),
-                                          ("abc", "10", "В левом поле")):
+        # The messages end with examples written as the locale writes numbers.
+        for current, maximum, message in (
+                ("", "", "Оба поля пусты. В левом поле (текущая прочность) и в правом"),
+                ("0", "abc", "В правом поле (максимальная прочность) должно быть число, например"),
+                ("abc", "10", "В левом поле (текущая прочность) должно быть число, например")):
             with self.subTest(current=current, maximum=maximum):
                 self.calculator.enter(current, maximum)
-                self.assertIn(message, self.calculate_and_read())
+                text = self.calculate_and_read()
+                self.assertEqual(text[:len(message)], message, text)
                 self.assert_still_running()
                 self.assertEqual(self.calculator.fields(), (current, maximum))
                 self.calculator.clear_fields()
@@ -91,7 +96,7 @@ class InfoAndExitTest(CalculatorTestCase):
         self.calculator.enter("3", "7")
         caption, text = self.calculator.open_message_box("Command2")
         self.assertEqual(caption, "Velmora")
-        self.assertIn("(dubilnya.example)", text)
+        self.assertEqual(text, ABOUT)
         self.calculator.key("Return")
         self.calculator.wait_for_no_message_box()
         self.assert_still_running()

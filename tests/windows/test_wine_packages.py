@@ -45,7 +45,8 @@ def files_in(folder):
     """Every file and folder under folder, relative to it."""
     found = set()
     for parent, folders, files in os.walk(folder):
-        found.update(os.path.relpath(os.path.join(parent, name), folder) for name in folders + files)
+        found.update(os.path.relpath(os.path.join(parent, name), folder)
+                     for name in folders + files)
     return found
 
 
@@ -84,7 +85,8 @@ class InstallerTest(PackageTestCase):
         self.assertIsNotNone(key, "no uninstaller registered")
         self.assertRegex(key, r"DisplayVersion\s+REG_SZ\s+1\.0")
         self.assertRegex(key, r"DisplayIcon\s+REG_SZ\s+C:\\Program Files\\Velmora\\Velmora\.exe")
-        self.assertRegex(key, r'UninstallString\s+REG_SZ\s+"C:\\Program Files\\Velmora\\Uninstall\.exe"')
+        self.assertRegex(key, r'UninstallString\s+REG_SZ\s+'
+                              r'"C:\\Program Files\\Velmora\\Uninstall\.exe"')
 
         self.start_and_exit(os.path.join(folder, "Velmora.exe"))
 

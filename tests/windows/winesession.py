@@ -70,7 +70,7 @@ class WinePrefix:
         return (glob.glob(f"/tmp/.wine-{os.getuid()}/{name}") + glob.glob(f"/tmp/wine-*/{name}"))
 
     def processes(self):
-        """PIDs of the processes running in this prefix (the program, Wine's services, the server)."""
+        """PIDs of the processes running in this prefix: programs, Wine's services, the server."""
         marker = b"WINEPREFIX=" + self.path.encode()
         found = []
         for name in os.listdir("/proc"):
@@ -139,7 +139,6 @@ class WindowsProgram:
     """A Windows GUI program started under Wine, and its main window found by caption."""
 
     def __init__(self, prefix, program, caption, winepath=None):
-        self.prefix = prefix
         self.env = prefix.env if not winepath else dict(prefix.env, WINEPATH=winepath)
         self.output = tempfile.TemporaryFile()
         # /usr/bin/wine execs the loader: the PID is the Windows process's, and its status the
@@ -164,10 +163,10 @@ class WindowsProgram:
 
     def visible_windows(self):
         """The program's mapped top-level X windows (Wine gives each its PID)."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
-                                "--name", "."], env=self.env, capture_output=True, text=True,
-                               timeout=STEP_TIMEOUT).stdout.split()
-        return found
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                str(self.process.pid), "--name", "."], env=self.env,
+                               capture_output=True, text=True, timeout=STEP_TIMEOUT)
+        return found.stdout.split()
 
     def window_caption(self, window):
         value = run("xprop", "-id", window, "_NET_WM_NAME", env=self.env)
@@ -194,10 +193,6 @@ class Picture:
         self.width, self.height = int(match.group(1)), int(match.group(2))
         self.pixels = ppm[match.end():]
 
-    def pixel(self, x, y):
-        offset = 3 * (y * self.width + x)
-        return self.pixels[offset:offset + 3]
-
     def difference(self, other, x, y, area):
         """Mean difference per colour component between this picture at (x, y) and the other one
         at area = (left, top, width, height)."""
@@ -206,22 +201,22 @@ class Picture:
         for row in range(height):
             mine = 3 * ((y + row) * self.width + x)
             theirs = 3 * ((top + row) * other.width + left)
-            mine, theirs = self.pixels[mine:mine + 3 * width], other.pixels[theirs:theirs + 3 * width]
-            total += sum(abs(a - b) for a, b in zip(mine, theirs))
+            total += sum(abs(a - b) for a, b in zip(self.pixels[mine:mine + 3 * width],
+                                                    other.pixels[theirs:theirs + 3 * width]))
         return total / (3 * width * height)
 
 
 def screen_area(env, x, y, width, height):
     ppm = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
-                          "+repage", "-depth", "8", "ppm:-"], env=env, check=True, capture_output=True,
-                         timeout=STEP_TIMEOUT).stdout
-    return Picture(ppm)
+                          "+repage", "-depth", "8", "ppm:-"], env=env, check=True,
+                         capture_output=True, timeout=STEP_TIMEOUT)
+    return Picture(ppm.stdout)
 
 
 def texture():
-    ppm = subprocess.run(["convert", TEXTURE, "-depth", "8", "ppm:-"], check=True, capture_output=True,
-                         timeout=STEP_TIMEOUT).stdout
-    return Picture(ppm)
+    ppm = subprocess.run(["convert", TEXTURE, "-depth", "8", "ppm:-"], check=True,
+                         capture_output=True, timeout=STEP_TIMEOUT)
+    return Picture(ppm.stdout)
 
 
 # The window's layout in client pixels: where a user aims.
@@ -239,7 +234,7 @@ SAME_PICTURE = 12  # largest mean difference per component for the same picture 
 
 
 def read_clipboard(env):
-    """The X clipboard's text, which Wine keeps in step with the Windows clipboard; None if empty."""
+    """The X clipboard's text, which Wine keeps in step with the Windows one; None if empty."""
     done = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=env, capture_output=True,
                           timeout=STEP_TIMEOUT)
     return done.stdout.decode() if done.returncode == 0 else None
@@ -268,29 +263,24 @@ class Calculator(WindowsProgram):
                       for top in range(FRAME_TOP + 1) for left in range(FRAME_SIDE + 1)]
         difference, left, top = min(candidates)
         if difference > SAME_PICTURE:
-            raise AssertionError(f"no leather background in the window (best match {difference:.1f})")
+            raise AssertionError(f"no leather in the window (best match {difference:.1f})")
 
-        def background_up_to(limit, step):
-            """How far the background reaches from the corner along step (dx, dy), along the
-            bare top band above the fields or the bare left band beside the buttons."""
-            size = 0
-            while size < limit:
-                column = (size, 0, 1, 8) if step == (1, 0) else (0, size, 16, 1)
-                if shown.difference(leather, left + column[0], top + column[1], column) > SAME_PICTURE:
-                    break
-                size += 1
-            return size
+        def leather_at(area):
+            return shown.difference(leather, left + area[0], top + area[1], area) <= SAME_PICTURE
 
-        client_width = background_up_to(width - left, (1, 0))
-        client_height = background_up_to(height - top, (0, 1))
+        # Along the bare band above the fields, and the bare band left of the buttons.
+        client_width = next((column for column in range(width - left)
+                             if not leather_at((column, 0, 1, 8))), width - left)
+        client_height = next((row for row in range(height - top)
+                              if not leather_at((0, row, 16, 1))), height - top)
         self._client = (x + left, y + top, client_width, client_height)
         return self._client
 
     def bare_background_matches(self):
         """Whether the texture shows in both bare corners, unscaled, from the client's corner."""
         cx, cy, _, _ = self._client or self.client_geometry()
-        x, y, _, _ = self.geometry()
-        shown = screen_area(self.env, x, y, *self.geometry()[2:])
+        x, y, width, height = self.geometry()
+        shown = screen_area(self.env, x, y, width, height)
         leather = texture()
         return all(shown.difference(leather, cx - x + left, cy - y + top, (left, top, w, h))
                    <= SAME_PICTURE for left, top, w, h in BARE_CORNERS)
@@ -328,7 +318,6 @@ class Calculator(WindowsProgram):
 
     def type_into(self, control, text):
         """Types into a field, one key at a time, reading the field after each."""
-        self.click(control)
         typed = self.field(control)
         for character in text:
             run("xdotool", "type", character, env=self.env)
