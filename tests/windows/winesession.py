@@ -44,8 +44,9 @@ class WinePrefix:
         os.mkdir(home)
         self.env = dict(session.env, HOME=home, WINEPREFIX=self.path, WINEARCH="win32",
                         WINEDEBUG="-all",
-                        # no Mono or Gecko dialogs, and no menu entries written to the host
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+                        # no Mono or Gecko dialogs, no menu entries written to the host, and a
+                        # crash ends the program instead of stopping it in the debugger
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d")
         self.env.pop("WINEPATH", None)
         self._server = None
 
@@ -147,13 +148,14 @@ class WindowsProgram:
                                         stderr=subprocess.STDOUT,
                                         cwd=os.path.dirname(os.path.abspath(program)))
         self.caption = caption
-        self.window = wait_for(f"the window «{caption}» to be shown", self._find_window,
+        self.window = wait_for(f"the window «{caption}» to be shown",
+                               lambda: self.process.poll() is not None or self._find_window(),
                                timeout=START_TIMEOUT)
-
-    def _find_window(self):
         if self.process.poll() is not None:
             raise AssertionError(f"the program ended with status {self.process.returncode}:\n"
                                  + self.printed())
+
+    def _find_window(self):
         windows = self.visible_windows()
         return next((w for w in windows if self.window_caption(w) == self.caption), None)
 
