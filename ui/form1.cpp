@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <future>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -67,14 +66,6 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
     const FormDescription &form = Form1Description;
-    const QRect client =
-        pixels(form.clientLeft, form.clientTop, form.clientWidth, form.clientHeight);
-    // The texture is decoded on a thread of its own while the controls and their fonts load.
-    auto texture = std::async(std::launch::async, [size = client.size()] {
-        QImageReader reader(u":/assets/leather.jpg"_s);
-        reader.setClipRect(QRect(QPoint(), size)); // only the top-left corner shows: decode no more
-        return reader.read();
-    });
     setObjectName(u"Form1"_s);
     setWindowTitle(QString::fromUtf8(form.caption));
     // A tool window would otherwise only hide when closed, and the program would run on.
@@ -99,8 +90,12 @@ Form1::Form1(QWidget *parent)
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
 
+    const QRect client =
+        pixels(form.clientLeft, form.clientTop, form.clientWidth, form.clientHeight);
     setFixedSize(client.size());
-    m_background = QPixmap::fromImage(texture.get());
+    QImageReader texture(u":/assets/leather.jpg"_s);
+    texture.setClipRect(rect()); // only the top-left corner shows: decode no more
+    m_background = QPixmap::fromImage(texture.read());
     create();
     setGeometry(placeOnScreen(client, windowHandle()->frameMargins(),
                               windowHandle()->screen()->availableGeometry()));
