@@ -4,22 +4,19 @@
 #include "fontconfigstartup.h"
 #include "form1.h"
 #include "messagebox.h"
-#include "messageboxwarmup.h"
 #include "plainbuttonsstyle.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    FontConfigurationLoader fontConfiguration; // while Qt connects to the display
+    loadFontConfiguration();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setStyle(new PlainButtonsStyle);
 
-    fontConfiguration.wait();
     Form1 form;
     form.show();
-    prepareMessageBoxesAfterFirstPaint(&form);
     // Some window managers leave a new tool window unfocused; the user types into it at once.
     form.activateWindow();
     return QApplication::exec();

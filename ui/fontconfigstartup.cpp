@@ -6,8 +6,6 @@
 #if defined(VELMORA_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
 
-namespace {
-
 void loadFontConfiguration()
 {
     FcConfig *config = FcConfigCreate();
@@ -20,20 +18,8 @@ void loadFontConfiguration()
     FcConfigDestroy(config);
 }
 
-} // namespace
-
-FontConfigurationLoader::FontConfigurationLoader()
-    : m_thread(loadFontConfiguration)
-{}
-
 #else
 
-FontConfigurationLoader::FontConfigurationLoader() = default;
+void loadFontConfiguration() {}
 
 #endif
-
-void FontConfigurationLoader::wait()
-{
-    if (m_thread.joinable())
-        m_thread.join();
-}
