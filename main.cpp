@@ -4,6 +4,7 @@
 #include "fontconfigstartup.h"
 #include "form1.h"
 #include "messagebox.h"
+#include "messageboxwarmup.h"
 #include "plainbuttonsstyle.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
 
     Form1 form;
     form.show();
+    prepareMessageBoxesAfterFirstPaint(&form);
     // Some window managers leave a new tool window unfocused; the user types into it at once.
     form.activateWindow();
     return QApplication::exec();
