@@ -36,9 +36,11 @@ cmake_options=(
     "-DCMAKE_CXX_FLAGS=-msse2 -mfpmath=sse"
 )
 
+# The options name the toolchain by its place in this clone: the key takes its content instead, so that every clone
+# of the same tree shares one Qt.
 key=$({
     echo "$qt_source_version"
-    printf '%s\n' "${configure_options[@]}" "${cmake_options[@]}"
+    printf '%s\n' "${configure_options[@]}" "${cmake_options[@]//$repo_root\//}"
     cat "$0" "$toolchain"
     i686-w64-mingw32-g++-posix --version
 } | sha256sum | cut -c1-12)
