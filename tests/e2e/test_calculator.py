@@ -146,10 +146,8 @@ class CalculateTest(CalculatorTestCase):
 
     def test_bad_field_is_reported_and_the_program_goes_on(self):
         text, behind = self.calculate_and_read()  # both fields empty
-        # The example is written in the convention of the session's locale.
-        wanted = ("Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная прочность) "
-                  "должны быть числа, например 12 или 1{}5.")
-        self.assertIn(text, (wanted.format(","), wanted.format(".")))
+        self.assertEqual(text, "Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная "
+                               "прочность) должны быть числа, например 12 или 1,5.")
         self.assertEqual(behind, ("", ""))
         self.assertIsNone(self.calculator.process.poll(), "the program ended")
         self.enter("5", "10")

@@ -125,7 +125,9 @@ class Calculator:
         self._errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
             [program], stderr=self._errors,
-            env=dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+            # A Russian desktop, whatever the caller's locale: the messages' examples follow it.
+            env=dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                     LC_ALL="ru_RU.UTF-8"))
         self.window = wait_for("the window «Калькулятор» to be shown", self._find_window)
         self.app = wait_for("the program in the accessibility tree", self._find_application)
         self.form = wait_for("the window in the accessibility tree",
