@@ -6,7 +6,7 @@
 import os
 import unittest
 
-from winesession import Calculator, WinePrefix, XSession, windows_path
+from winesession import Calculator, windows_path, wine_session
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
 # The folders of the DLLs that a program in the build tree needs (Qt's, MinGW's), ':'-separated.
@@ -16,20 +16,8 @@ ABOUT = "Программа скачана с сайта группы «Дуби
 
 
 def setUpModule():
-    global session, prefix
-    session = XSession(accessibility=False).start()
-    try:
-        prefix = WinePrefix(session).start()
-    except BaseException:
-        session.stop()
-        raise
-
-
-def tearDownModule():
-    try:
-        prefix.stop()
-    finally:
-        session.stop()
+    global prefix
+    prefix = unittest.enterModuleContext(wine_session())
 
 
 class CalculatorTestCase(unittest.TestCase):

@@ -10,7 +10,7 @@ import tempfile
 import unittest
 import zipfile
 
-from winesession import Calculator, WinePrefix, XSession, wait_for
+from winesession import Calculator, wait_for, wine_session
 
 PACKAGES = os.environ.get("VELMORA_PACKAGES", "build-windows/package")
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora"
@@ -18,20 +18,8 @@ INSTALL_TIMEOUT = 120.0
 
 
 def setUpModule():
-    global session, prefix
-    session = XSession(accessibility=False).start()
-    try:
-        prefix = WinePrefix(session).start()
-    except BaseException:
-        session.stop()
-        raise
-
-
-def tearDownModule():
-    try:
-        prefix.stop()
-    finally:
-        session.stop()
+    global prefix
+    prefix = unittest.enterModuleContext(wine_session())
 
 
 def package(pattern):

@@ -10,6 +10,7 @@ properties, pixels from the screen, and texts through the clipboard, which Wine 
 Every process is ended by its PID.
 """
 
+import contextlib
 import glob
 import os
 import re
@@ -127,6 +128,20 @@ class WinePrefix:
                 raise AssertionError(f"{command[0]} still runs {timeout:.0f} s later") from None
             output.seek(0)
             return status, output.read().decode(errors="replace")
+
+
+@contextlib.contextmanager
+def wine_session():
+    """A fresh prefix in its own Xvfb with openbox, all ended when the block is left."""
+    session = XSession(accessibility=False).start()
+    try:
+        prefix = WinePrefix(session).start()
+        try:
+            yield prefix
+        finally:
+            prefix.stop()
+    finally:
+        session.stop()
 
 
 def signal_pid(pid, number):
