@@ -41,6 +41,12 @@ QFont controlFont(const FontDescription &description)
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(description.pointSize);
     font.setWeight(description.bold ? QFont::Bold : QFont::Normal);
+#if defined(Q_OS_WIN)
+    // Qt draws this through DirectWrite. Through GDI a line's ink is as tall as the font's
+    // Windows ascent and descent, which leave room for accented capitals: a field centres that
+    // and sets the digits high.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     return font;
 }
 

@@ -10,15 +10,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// EB Garamond 12 Regular with lining digits, renamed; made by assets/fonts/make-font.py. The
-// bold of the fields is Qt's synthetic one: EB Garamond's own bold has no Cyrillic.
-QString addEmbeddedGaramond()
+// The family of a font carried in the executable, added to the application's fonts.
+QString addResourceFont(const QString &path)
 {
     // Stored uncompressed, so that the font is read where the executable holds it, uncopied.
-    const QResource resource(u":/assets/fonts/VelmoraGaramond-Regular.otf"_s);
+    const QResource resource(path);
     const int id = QFontDatabase::addApplicationFontFromData(resource.uncompressedData());
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    return families.value(0);
+    return QFontDatabase::applicationFontFamilies(id).value(0);
+}
+
+// EB Garamond 12 Regular with lining digits, renamed; made by assets/fonts/make-font.py. The
+// bold of the fields is synthetic: EB Garamond's own bold has no Cyrillic. FreeType emboldens
+// in width and height; Windows only widens the strokes sideways, so there the bold is a face of
+// its own, the regular emboldened as FreeType does it.
+QString addEmbeddedGaramond()
+{
+    const QString family = addResourceFont(u":/assets/fonts/VelmoraGaramond-Regular.otf"_s);
+#if defined(Q_OS_WIN)
+    addResourceFont(u":/assets/fonts/VelmoraGaramond-Bold.otf"_s);
+#endif
+    return family;
 }
 
 } // namespace

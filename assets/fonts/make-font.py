@@ -2,18 +2,24 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Makes the program's own Garamond, VelmoraGaramond-Regular.otf, from Debian's EB Garamond 12.
+"""Makes the program's own Garamond, VelmoraGaramond-Regular.otf and -Bold.otf, from Debian's EB Garamond 12.
 
 EB Garamond draws old-style figures by default, and in a field that holds nothing but numbers
 "10" reads as "IO". This copy points the digits at the font's lining figures (its own `lnum`
 glyphs), takes a family name of its own, "Velmora Garamond", and keeps only the characters a
 user types or the window shows, so that it is small and quick to load. EB Garamond is under the
-SIL Open Font License 1.1 with no Reserved Font Name; OFL.txt beside this script goes with it.
+SIL Open Font License 1.1 with no Reserved Font Name; OFL.txt beside this script goes with both.
 
-Needs Debian's fonts-ebgaramond and python3-fonttools, installed through scripts/common.sh when
-missing. Reruns give the same file for the same fonttools.
+EB Garamond's own bold has no Cyrillic. FreeType emboldens the regular when asked for bold, by
+1/24 of the em in width and height; Windows' own synthetic bold is thinner, widening the strokes
+sideways only. The bold face is the regular emboldened as FreeType does it, so that Windows can
+draw the fields' bold as Linux does, with no synthesis.
+
+Needs Debian's fonts-ebgaramond, python3-fonttools and python3-freetype, installed through
+scripts/common.sh when missing. Reruns give the same files for the same fonttools and FreeType.
 """
 
+import ctypes
 import os
 import subprocess
 import sys
@@ -21,9 +27,11 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = "/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Regular.otf"
 TARGET = os.path.join(HERE, "VelmoraGaramond-Regular.otf")
+BOLD_TARGET = os.path.join(HERE, "VelmoraGaramond-Bold.otf")
 
 FAMILY = "Velmora Garamond"
 POSTSCRIPT_NAME = "VelmoraGaramond-Regular"
+BOLD_POSTSCRIPT_NAME = "VelmoraGaramond-Bold"
 
 # What a user types or the window shows: Latin with its European letters, Cyrillic, and the
 # punctuation, quotes and signs of Russian and English text. The font's own coverage decides
@@ -44,6 +52,7 @@ CHARACTERS = [
 def ensure_packages():
     try:
         import fontTools  # noqa: F401
+        import freetype  # noqa: F401
     except ImportError:
         missing = True
     else:
@@ -51,8 +60,8 @@ def ensure_packages():
     if missing:
         common = os.path.join(HERE, "..", "..", "scripts", "common.sh")
         subprocess.run(["bash", "-c", f'source "{common}" && install_missing python3-fonttools '
-                        "fonts-ebgaramond"], check=True)
-        if "fontTools" not in sys.modules:
+                        "python3-freetype fonts-ebgaramond"], check=True)
+        if "fontTools" not in sys.modules or "freetype" not in sys.modules:
             os.execv("/usr/bin/python3", ["/usr/bin/python3", os.path.abspath(__file__)])
 
 
@@ -81,23 +90,24 @@ def use_lining_digits(font):
                 table.cmap[code] = glyph
 
 
-def rename(font):
+def rename(font, style="Regular", postscript_name=POSTSCRIPT_NAME, made=""):
     names = font["name"]
     for name_id in (1, 2, 3, 4, 6, 16, 17, 18):
         names.removeNames(nameID=name_id)
     version = names.getName(5, 3, 1, 0x409).toUnicode().strip()
-    for name_id, text in ((1, FAMILY), (2, "Regular"), (3, f"{version};{POSTSCRIPT_NAME}"),
-                          (4, f"{FAMILY} Regular"), (6, POSTSCRIPT_NAME)):
+    for name_id, text in ((1, FAMILY), (2, style), (3, f"{version};{postscript_name}"),
+                          (4, f"{FAMILY} {style}"), (6, postscript_name)):
         names.setName(text, name_id, 3, 1, 0x409)
-    description = ("EB Garamond 12 Regular by Georg Duffner, with lining figures as the default "
-                   "digits and only the characters of Latin and Cyrillic text, for Velmora.")
+    description = (f"EB Garamond 12 Regular by Georg Duffner{made}, with lining figures as the "
+                   "default digits and only the characters of Latin and Cyrillic text, for Velmora.")
     names.setName(description, 10, 3, 1, 0x409)
 
     cff = font["CFF "].cff
-    cff.fontNames = [POSTSCRIPT_NAME]
+    cff.fontNames = [postscript_name]
     top = cff[0]
     top.FamilyName = FAMILY
-    top.FullName = f"{FAMILY} Regular"
+    top.FullName = f"{FAMILY} {style}"
+    top.Weight = style
 
 
 def subset(font):
@@ -117,6 +127,51 @@ def subset(font):
     worker.subset(font)
 
 
+def embolden_outlines(font, path, strength):
+    """Widens every glyph of the font read from path by strength font units, as FreeType's
+    synthetic bold does (FT_Outline_EmboldenXY: the left and bottom edges stay), and its advance
+    by as much."""
+    import freetype
+    from fontTools.pens.t2CharStringPen import T2CharStringPen
+
+    face = freetype.Face(path)
+    top = font["CFF "].cff[0]
+    metrics = font["hmtx"].metrics
+    for index, name in enumerate(font.getGlyphOrder()):
+        face.load_glyph(index, freetype.FT_LOAD_NO_SCALE)
+        outline = face.glyph.outline
+        freetype.raw.FT_Outline_EmboldenXY(ctypes.byref(outline._FT_Outline), strength, strength)
+        advance, _ = metrics[name]
+        pen = T2CharStringPen(advance + strength - top.Private.nominalWidthX, None)
+        outline.decompose(pen, move_to=lambda to, pen: pen.moveTo((to.x, to.y)),
+                          line_to=lambda to, pen: pen.lineTo((to.x, to.y)),
+                          conic_to=None,
+                          cubic_to=lambda a, b, to, pen: pen.curveTo((a.x, a.y), (b.x, b.y),
+                                                                     (to.x, to.y)))
+        pen.closePath() if outline.n_points else None
+        top.CharStrings[name] = pen.getCharString(top.Private, top.GlobalSubrs)
+        left = outline.get_bbox().xMin if outline.n_points else 0
+        metrics[name] = (advance + strength, left)
+
+
+def make_bold(path):
+    from fontTools.ttLib import TTFont
+
+    font = TTFont(path, recalcTimestamp=False)
+    strength = round(font["head"].unitsPerEm / 24)
+    embolden_outlines(font, path, strength)
+    os2 = font["OS/2"]
+    os2.usWeightClass = 700
+    os2.fsSelection = (os2.fsSelection | 1 << 5) & ~(1 << 6)  # BOLD, not REGULAR
+    os2.panose.bWeight = 8
+    os2.recalcAvgCharWidth(font)
+    os2.usWinAscent += strength  # Windows clips what rises above it
+    font["head"].macStyle |= 1
+    rename(font, "Bold", BOLD_POSTSCRIPT_NAME, ", emboldened as FreeType does it")
+    font.save(BOLD_TARGET)
+    return font
+
+
 def main():
     ensure_packages()
     from fontTools.ttLib import TTFont
@@ -127,6 +182,8 @@ def main():
     rename(font)
     font.save(TARGET)
     print(f"{TARGET}: {os.path.getsize(TARGET)} bytes, {len(font.getGlyphOrder())} glyphs")
+    bold = make_bold(TARGET)
+    print(f"{BOLD_TARGET}: {os.path.getsize(BOLD_TARGET)} bytes, {len(bold.getGlyphOrder())} glyphs")
 
 
 if __name__ == "__main__":
