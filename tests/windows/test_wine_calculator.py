@@ -6,12 +6,15 @@
 import os
 import unittest
 
-from winesession import Calculator, windows_path, wine_session
+from winesession import CONTROLS, FIELD_FRAME, Calculator, windows_path, wine_session
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
 # The folders of the DLLs that a program in the build tree needs (Qt's, MinGW's), ':'-separated.
 DLL_DIRS = os.environ.get("VELMORA_WINE_DLL_DIRS")
 WINEPATH = ";".join(windows_path(folder) for folder in DLL_DIRS.split(":")) if DLL_DIRS else None
+# The ink of "90" in a field, in black pixels, as FreeType draws its bold on Linux: 102. Windows'
+# own synthetic bold of the regular face gives 82, the regular 47.
+BOLD_NINETY_INK = 95
 ABOUT = "Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."
 
 
@@ -49,6 +52,17 @@ class WindowTest(CalculatorTestCase):
 
     def test_fields_start_empty(self):
         self.assertEqual(self.calculator.fields(), ("", ""))
+
+    def test_field_digits_are_bold_and_centred(self):
+        self.calculator.enter("90", "")  # the focus, and its cursor, end in Text2
+        top, bottom, ink = self.calculator.field_ink("Text1")
+        self.assertGreaterEqual(ink, BOLD_NINETY_INK, "the digits are not bold")
+        # Centred as a line of text is, by its ascent and descent: the digits, which have no
+        # descenders, stand a little above the middle, clear of the frame.
+        field_height = CONTROLS["Text1"][3]
+        self.assertLessEqual(field_height / 2 - (top + bottom) / 2, 3,
+                             f"the digits stand high: rows {top} to {bottom}")
+        self.assertGreater(top, FIELD_FRAME, "the digits touch the field's frame")
 
 
 class CalculateTest(CalculatorTestCase):

@@ -210,6 +210,11 @@ class Picture:
         self.width, self.height = int(match.group(1)), int(match.group(2))
         self.pixels = ppm[match.end():]
 
+    def darkness(self, x, y):
+        """0 for white to 255 for black."""
+        at = 3 * (y * self.width + x)
+        return 255 - sum(self.pixels[at:at + 3]) / 3
+
     def difference(self, other, x, y, area):
         """Mean difference per colour component between this picture at (x, y) and the other one
         at area = (left, top, width, height)."""
@@ -248,6 +253,7 @@ CONTROLS = {
 BARE_CORNERS = ((0, 0, 16, 40), (146, 122, 16, 15))
 FRAME_SIDE, FRAME_TOP = 12, 40  # the most a frame may take at the left and at the top
 SAME_PICTURE = 12  # largest mean difference per component for the same picture decoded twice
+FIELD_FRAME = 2  # the sunken frame of a text box: its outer and inner lines
 
 
 def read_clipboard(env):
@@ -292,6 +298,21 @@ class Calculator(WindowsProgram):
                               if not leather_at((0, row, 16, 1))), height - top)
         self._client = (x + left, y + top, client_width, client_height)
         return self._client
+
+    def field_ink(self, control):
+        """The ink of a field's text: (its top row, its bottom row, its ink in black pixels), the
+        rows counted from the field's top edge. Ink is what lies inside the field's frame, its
+        outermost FIELD_FRAME pixels; the rows are those with a pixel darker than mid-grey, and the
+        ink is summed over every shade."""
+        cx, cy, _, _ = self._client or self.client_geometry()
+        left, top, width, height = CONTROLS[control]
+        inside = screen_area(self.env, cx + left + FIELD_FRAME, cy + top + FIELD_FRAME,
+                             width - 2 * FIELD_FRAME, height - 2 * FIELD_FRAME)
+        rows = [[inside.darkness(x, y) for x in range(inside.width)] for y in range(inside.height)]
+        inked = [y + FIELD_FRAME for y, row in enumerate(rows) if max(row) > 128]
+        if not inked:
+            raise AssertionError(f"{control} shows no text")
+        return inked[0], inked[-1], sum(map(sum, rows)) / 255
 
     def bare_background_matches(self):
         """Whether the texture shows in both bare corners, unscaled, from the client's corner."""
