@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Makes the program's own Garamond, VelmoraGaramond-Regular.otf and -Bold.otf, from Debian's EB Garamond 12.
+"""Makes the program's own Garamond, VelmoraGaramond-Regular.otf and -Bold.otf, from Debian's
+EB Garamond 12.
 
 EB Garamond draws old-style figures by default, and in a field that holds nothing but numbers
 "10" reads as "IO". This copy points the digits at the font's lining figures (its own `lnum`
@@ -99,7 +100,8 @@ def rename(font, style="Regular", postscript_name=POSTSCRIPT_NAME, made=""):
                           (4, f"{FAMILY} {style}"), (6, postscript_name)):
         names.setName(text, name_id, 3, 1, 0x409)
     description = (f"EB Garamond 12 Regular by Georg Duffner{made}, with lining figures as the "
-                   "default digits and only the characters of Latin and Cyrillic text, for Velmora.")
+                   "default digits and only the characters of Latin and Cyrillic text, for "
+                   "Velmora.")
     names.setName(description, 10, 3, 1, 0x409)
 
     cff = font["CFF "].cff
@@ -127,6 +129,26 @@ def subset(font):
     worker.subset(font)
 
 
+def draw_outline(outline, pen):
+    """Draws a FreeType outline of a CFF font, which has on-curve points and cubic control points
+    only, each contour starting on the curve."""
+    start = 0
+    for end in outline.contours:
+        points = outline.points[start:end + 1]
+        on_curve = [tag & 1 for tag in outline.tags[start:end + 1]]
+        pen.moveTo(points[0])
+        index = 1
+        while index < len(points):
+            if on_curve[index]:
+                pen.lineTo(points[index])
+                index += 1
+            else:
+                pen.curveTo(points[index], points[index + 1], points[(index + 2) % len(points)])
+                index += 3
+        pen.closePath()
+        start = end + 1
+
+
 def embolden_outlines(font, path, strength):
     """Widens every glyph of the font read from path by strength font units, as FreeType's
     synthetic bold does (FT_Outline_EmboldenXY: the left and bottom edges stay), and its advance
@@ -143,12 +165,7 @@ def embolden_outlines(font, path, strength):
         freetype.raw.FT_Outline_EmboldenXY(ctypes.byref(outline._FT_Outline), strength, strength)
         advance, _ = metrics[name]
         pen = T2CharStringPen(advance + strength - top.Private.nominalWidthX, None)
-        outline.decompose(pen, move_to=lambda to, pen: pen.moveTo((to.x, to.y)),
-                          line_to=lambda to, pen: pen.lineTo((to.x, to.y)),
-                          conic_to=None,
-                          cubic_to=lambda a, b, to, pen: pen.curveTo((a.x, a.y), (b.x, b.y),
-                                                                     (to.x, to.y)))
-        pen.closePath() if outline.n_points else None
+        draw_outline(outline, pen)
         top.CharStrings[name] = pen.getCharString(top.Private, top.GlobalSubrs)
         left = outline.get_bbox().xMin if outline.n_points else 0
         metrics[name] = (advance + strength, left)
@@ -183,7 +200,8 @@ def main():
     font.save(TARGET)
     print(f"{TARGET}: {os.path.getsize(TARGET)} bytes, {len(font.getGlyphOrder())} glyphs")
     bold = make_bold(TARGET)
-    print(f"{BOLD_TARGET}: {os.path.getsize(BOLD_TARGET)} bytes, {len(bold.getGlyphOrder())} glyphs")
+    print(f"{BOLD_TARGET}: {os.path.getsize(BOLD_TARGET)} bytes, "
+          f"{len(bold.getGlyphOrder())} glyphs")
 
 
 if __name__ == "__main__":
