@@ -25,7 +25,7 @@ QString addResourceFont(const QString &path)
 // its own, the regular emboldened as FreeType does it.
 QString addEmbeddedGaramond()
 {
-    const QString family = addResourceFont(u":/assets/fonts/VelmoraGaramond-Regular.otf"_s);
+    QString family = addResourceFont(u":/assets/fonts/VelmoraGaramond-Regular.otf"_s);
 #if defined(Q_OS_WIN)
     addResourceFont(u":/assets/fonts/VelmoraGaramond-Bold.otf"_s);
 #endif
