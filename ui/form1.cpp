@@ -34,22 +34,6 @@ QRect pixels(int left, int top, int width, int height)
             height / TwipsPerPixel};
 }
 
-QFont controlFont(const FontDescription &description)
-{
-    QFont font;
-    font.setFamily(garamondFamily());
-    font.setStyleHint(QFont::Serif);
-    font.setPointSizeF(description.pointSize);
-    font.setWeight(description.bold ? QFont::Bold : QFont::Normal);
-#if defined(Q_OS_WIN)
-    // Qt draws this through DirectWrite. Through GDI a line's ink is as tall as the font's
-    // Windows ascent and descent, which leave room for accented capitals: a field centres that
-    // and sets the digits high.
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-#endif
-    return font;
-}
-
 void createControl(const ControlDescription &description, QWidget *parent)
 {
     QWidget *control = nullptr;
@@ -63,7 +47,7 @@ void createControl(const ControlDescription &description, QWidget *parent)
     control->setObjectName(QString::fromUtf8(description.name));
     control->setGeometry(
         pixels(description.left, description.top, description.width, description.height));
-    control->setFont(controlFont(description.font));
+    control->setFont(garamondFont(description.font.pointSize, description.font.bold));
 }
 
 } // namespace

@@ -34,11 +34,22 @@ QString addEmbeddedGaramond()
 
 } // namespace
 
-const QString &garamondFamily()
+QFont garamondFont(qreal pointSize, bool bold)
 {
     // Looked up once: giving Qt a family the system lacks, or a list of families, costs
     // fontconfig matching at start-up.
     static const QString family =
         QFontDatabase::families().contains(u"Garamond"_s) ? u"Garamond"_s : addEmbeddedGaramond();
-    return family;
+    QFont font;
+    font.setFamily(family);
+    font.setStyleHint(QFont::Serif);
+    font.setPointSizeF(pointSize);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+#if defined(Q_OS_WIN)
+    // Qt draws this through DirectWrite. Through GDI a line's ink is as tall as the font's
+    // Windows ascent and descent, which leave room for accented capitals: a field centres that
+    // and sets the digits high.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
+    return font;
 }

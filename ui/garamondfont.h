@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The family of the window's text.
+// The font of the window's text.
 #pragma once
 
-#include <QString>
+#include <QFont>
 
 // "Garamond" where the system has it; else the program's own Garamond, carried in the executable
-// and added to the application's fonts on the first call. The same on every platform.
-const QString &garamondFamily();
+// and added to the application's fonts on the first call.
+QFont garamondFont(qreal pointSize, bool bold);
