@@ -11,9 +11,10 @@ build_packages=(
     qt6-base-dev libxcb1-dev libxkbcommon-dev libfontconfig-dev
 )
 
-# Debian packages that run the program in a private X session (the end-to-end tests, the screenshots):
-# an X server, a window manager, real input, the accessibility bus.
-x_session_packages=(xvfb openbox x11-utils xdotool wmctrl dbus at-spi2-core python3 python3-pyatspi)
+# Debian packages that run a program in a private X session: an X server, a window manager, real input.
+x_display_packages=(xvfb openbox x11-utils xdotool python3)
+# The same for the Linux program (the end-to-end tests, the screenshots), with the accessibility bus.
+x_session_packages=("${x_display_packages[@]}" wmctrl dbus at-spi2-core python3-pyatspi)
 
 # Installs the named Debian packages that are not installed yet; nothing is reinstalled.
 install_missing() {
@@ -50,7 +51,7 @@ windows_packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
     wine wine32:i386 fonts-wine
     nsis icoutils file dpkg-dev xz-utils
-    xvfb openbox x11-utils xdotool xclip imagemagick python3
+    "${x_display_packages[@]}" xclip imagemagick
 )
 
 # Installs the Windows build's packages; wine32 needs the i386 architecture, added once (install_missing then
