@@ -5,7 +5,11 @@
 
 #include "calculationfailure.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -22,18 +26,70 @@ QString withDecimalPointAsComma(const QString &text, const QLocale &locale)
     return QString(text).replace(u'.', u',');
 }
 
+// QLocale takes the upper-case Latin "E" in every locale, and the lower-case one only where the
+// locale's own exponent mark is a Latin "e" (uk_UA writes a Cyrillic "Е").
+QString withLatinExponent(const QString &text, const QLocale &locale)
+{
+    if (locale.exponential().compare(u"e", Qt::CaseInsensitive) == 0)
+        return text;
+    return QString(text).replace(u'e', u'E');
+}
+
+// QLocale refuses a number whose magnitude lies below the normal doubles ("2e-324", "1e-400")
+// just as it refuses text that is no number. Such a text has the form of a number: QLocale reads
+// it with every digit a zero. Its value is then the correctly rounded one of std::from_chars,
+// which knows no locale (strtod follows setlocale) and reads the number in its C form.
+std::optional<double> readRefusedNumber(const QString &text, const QLocale &locale)
+{
+    QString zeros = text;
+    QString plain = text.trimmed();
+    for (QChar &digit : zeros) {
+        if (digit.isDigit())
+            digit = locale.zeroDigit().front();
+    }
+    bool ok = false;
+    if (locale.toDouble(zeros, &ok) != 0 || !ok)
+        return std::nullopt;
+
+    plain.replace(locale.exponential(), u"e"_s, Qt::CaseInsensitive).replace(u'E', u'e');
+    plain.replace(locale.negativeSign(), u"-"_s).replace(u'\u2212', u'-');
+    plain.replace(locale.positiveSign(), u""_s).remove(locale.groupSeparator()).remove(u' ');
+    plain.replace(locale.decimalPoint(), u"."_s);
+    for (QChar &digit : plain) {
+        if (digit.isDigit())
+            digit = QChar(u'0' + digit.digitValue());
+    }
+    const QByteArray c = plain.toLatin1();
+    double value = 0;
+    const auto [end, error] = std::from_chars(c.constBegin(), c.constEnd(), value);
+    if (end != c.constEnd())
+        return std::nullopt;
+    // A range error leaves the value as it was. QLocale reports a number beyond the double
+    // range as infinite, so here it is one that rounds to zero.
+    if (error == std::errc::result_out_of_range)
+        return c.startsWith('-') ? -0.0 : 0.0;
+    if (error != std::errc())
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 double ParseNumber(const QString &text, const QLocale &locale)
 {
+    const QString number = withLatinExponent(withDecimalPointAsComma(text, locale), locale);
     bool ok = false;
-    const double value = locale.toDouble(withDecimalPointAsComma(text, locale), &ok);
+    const double value = locale.toDouble(number, &ok);
     if (ok && std::isfinite(value))
         return value;
     // QLocale reports a number beyond the double range as a failure with an infinite value;
     // "inf" and "nan" it accepts, but no user means them as a durability.
-    if (!ok && std::isinf(value))
-        throw NumberFailure(FailureKind::Overflow);
+    if (!ok) {
+        if (std::isinf(value))
+            throw NumberFailure(FailureKind::Overflow);
+        if (const std::optional<double> tiny = readRefusedNumber(number, locale))
+            return *tiny;
+    }
     throw NumberFailure(FailureKind::TypeMismatch);
 }
 

@@ -11,6 +11,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -89,8 +90,34 @@ void TestNumberConversion::parse_data()
     QTest::newRow("bare exponent") << "C" << "1e" << 0.0 << mismatch;
     for (const char *nonFinite : {"nan", "NaN", "-nan", "inf", "-inf", "+inf", "Infinity"})
         QTest::addRow("non-finite %s", nonFinite) << "en_US" << nonFinite << 0.0 << mismatch;
-    // QLocale cannot tell a number that rounds to nothing from text that is not a number.
-    QTest::newRow("underflow") << "C" << "1e-400" << 0.0 << mismatch;
+
+    // Where the locale writes another exponent mark (uk_UA: a Cyrillic "Е") the Latin one is read too.
+    QTest::newRow("uk Latin e") << "uk_UA" << "1e3" << 1000.0 << none;
+    QTest::newRow("uk Latin E") << "uk_UA" << "1E3" << 1000.0 << none;
+    QTest::newRow("uk Cyrillic e") << "uk_UA" << u"1\u04353"_s << 1000.0 << none;
+    QTest::newRow("uk own mark") << "uk_UA" << u"\u22121,5\u0415200"_s << -1.5e200 << none;
+    QTest::newRow("uk large") << "uk_UA" << "1e200" << 1e200 << none;
+    QTest::newRow("uk too large") << "uk_UA" << "1e400" << 0.0 << overflow;
+    QTest::newRow("uk bare exponent") << "uk_UA" << "1e" << 0.0 << mismatch;
+    QTest::newRow("uk word") << "uk_UA" << u"\u0435\u0440\u0430"_s << 0.0 << mismatch;
+
+    // Below the smallest double a number rounds as IEEE rounding has it: to the smallest
+    // subnormal from just above half of it, else to a zero that keeps the sign.
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    QTest::newRow("underflow") << "C" << "2e-324" << 0.0 << none;
+    QTest::newRow("underflow negative") << "C" << "-2e-324" << -0.0 << none;
+    QTest::newRow("just below half the smallest") << "ru_RU" << "2,4703282292062327e-324" << 0.0 << none;
+    QTest::newRow("just above half the smallest") << "ru_RU" << "2,4703282292062328e-324" << smallest << none;
+    QTest::newRow("far below") << "en_US" << "1e-400" << 0.0 << none;
+    QTest::newRow("far below, minus sign") << "ru_RU" << u"\u22121e-400"_s << -0.0 << none;
+    QTest::newRow("uk below") << "uk_UA" << u"1\u0415-400"_s << 0.0 << none;
+    QTest::newRow("below, no exponent") << "ru_RU" << u"0,"_s + QString(323, u'0') + u"2"_s << 0.0 << none;
+    QTest::newRow("below, grouped") << "ru_RU" << "1 000e-400" << 0.0 << none;
+    // The form still counts where the digits would round to nothing.
+    QTest::newRow("below, bad group") << "ru_RU" << "1 00e-400" << 0.0 << mismatch;
+    QTest::newRow("below, two points") << "en_US" << "1.0.0e-400" << 0.0 << mismatch;
+    QTest::newRow("below, then a word") << "en_US" << "1e-400 x" << 0.0 << mismatch;
+    QTest::newRow("below, comma in point locale") << "en_US" << "1,5e-400" << 0.0 << mismatch;
 
     QTest::newRow("too large") << "en_US" << "1e400" << 0.0 << overflow;
     QTest::newRow("too large negative") << "ru_RU" << "-1e400" << 0.0 << overflow;
@@ -147,7 +174,7 @@ void TestNumberConversion::formatThenParseKeepsFifteenDigits_data()
 {
     // clang-format off
     QTest::addColumn<QString>("locale");
-    for (const char *locale : {"C", "en_US", "ru_RU", "de_DE"})
+    for (const char *locale : {"C", "en_US", "ru_RU", "de_DE", "uk_UA"})
         QTest::newRow(locale) << locale;
     // clang-format on
 }
