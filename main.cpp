@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "displayplatform.h"
 #include "fontconfigstartup.h"
 #include "form1.h"
 #include "messagebox.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    chooseDisplayPlatform();
     loadFontConfiguration();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));

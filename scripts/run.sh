@@ -14,11 +14,11 @@ no_display() {
 wayland_socket=${WAYLAND_DISPLAY:-}
 [ -z "$wayland_socket" ] || [[ $wayland_socket == /* ]] || wayland_socket=${XDG_RUNTIME_DIR:-}/$wayland_socket
 
-if [ -n "${DISPLAY:-}" ]; then
-    install_missing "${build_packages[@]}" x11-utils
-    xdpyinfo >/dev/null 2>&1 || no_display
+# X first, as the calculator itself chooses (XWayland on a Wayland desktop); Wayland where no X answers.
+[ -z "${DISPLAY:-}" ] || install_missing "${build_packages[@]}" x11-utils
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    :
 elif [ -n "$wayland_socket" ] && [ -S "$wayland_socket" ]; then
-    # Without X, Qt draws through its Wayland plugin.
     install_missing "${build_packages[@]}" qt6-wayland
 else
     no_display

@@ -1,0 +1,108 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The calculator on a Wayland desktop: a headless weston with XWayland and Qt's Wayland plugin installed."""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import unittest
+
+from xsession import end, run, wait_for, window_geometry
+
+PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
+PR_SET_PDEATHSIG, PR_SET_CHILD_SUBREAPER = 1, 36
+libc = ctypes.CDLL(None, use_errno=True)
+
+
+class WestonSession:
+    """weston on its own socket in a runtime folder of its own, XWayland on the display it reports."""
+
+    def start(self):
+        self.runtime = tempfile.mkdtemp(prefix="velmora-wayland-")  # mode 0700, as Wayland wants it
+        log = os.path.join(self.runtime, "weston.log")
+        self.env = {name: value for name, value in os.environ.items()
+                    if not name.startswith(("QT_", "WAYLAND_", "XDG_")) and name != "DISPLAY"}
+        self.env.update(XDG_RUNTIME_DIR=self.runtime, DBUS_SESSION_BUS_ADDRESS="disabled:")
+        self.weston = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--xwayland", "--socket=wayland-velmora",
+             "--width=1280", "--height=1024", "--idle-time=0", "--log=" + log],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            # Ended with this process too, should a time-out end it before stop().
+            preexec_fn=lambda: libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0))
+
+        def display():
+            with open(log) as lines:
+                found = re.search(r"xserver listening on display (:\d+)", lines.read())
+            return found and found.group(1)
+        self.env.update(WAYLAND_DISPLAY="wayland-velmora", DISPLAY=wait_for("XWayland's display", display),
+                        XDG_SESSION_TYPE="wayland")
+        return self
+
+    def stop(self):
+        end(self.weston)
+        # weston's own clients and XWayland end with it; they were handed to this process.
+        while True:
+            try:
+                if os.waitpid(-1, os.WNOHANG)[0] == 0:
+                    break
+            except ChildProcessError:
+                break
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def start_program(self, **env):
+        errors = tempfile.TemporaryFile(mode="w+")
+        program = subprocess.Popen([PROGRAM], env=dict(self.env, **env), stderr=errors)
+        return program, errors
+
+    def x_windows_of(self, program):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(program.pid),
+                                "--name", "^Калькулятор$"], env=self.env, capture_output=True, text=True)
+        return found.stdout.split()
+
+
+def setUpModule():
+    global session
+    # Orphaned helpers of weston come to this process, which reaps them.
+    libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+    session = WestonSession().start()
+
+
+def tearDownModule():
+    session.stop()
+
+
+class WaylandDesktopTest(unittest.TestCase):
+    def start(self, **env):
+        program, errors = session.start_program(**env)
+        self.addCleanup(errors.close)
+        self.addCleanup(end, program)
+        return program, errors
+
+    def test_runs_as_an_x_window_asking_for_its_place(self):
+        program, _ = self.start()
+        window = wait_for("the window «Калькулятор» on XWayland", lambda: session.x_windows_of(program))[0]
+        hints = run("xprop", "-id", window, "WM_NORMAL_HINTS", env=session.env)
+        # The place an X window manager honours (openbox does, test_calculator.py); weston 10's own puts
+        # every window where it likes, and only a Wayland client's place is never its own.
+        self.assertIn("user specified location: 582, 310", hints)
+        self.assertEqual(window_geometry(session.env, window)[2:], (162, 137))
+
+    def test_platform_the_user_chose_stands(self):
+        program, errors = self.start(QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
+
+        def requests():
+            errors.seek(0)
+            return errors.read()
+        wait_for("the window «Калькулятор» as a Wayland toplevel",
+                 lambda: re.search(r'xdg_toplevel@\d+\.set_title\("Калькулятор"\)', requests()))
+        self.assertEqual(session.x_windows_of(program), [])
+        self.assertIsNone(program.poll())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
