@@ -35,6 +35,17 @@ QString withLatinExponent(const QString &text, const QLocale &locale)
     return QString(text).replace(u'e', u'E');
 }
 
+// The value of a digit that QLocale reads in the locale (an ASCII one or the locale's own), else
+// -1.
+int digitValue(QChar character, const QLocale &locale)
+{
+    if (character >= u'0' && character <= u'9')
+        return character.unicode() - u'0';
+    const QString zero = locale.zeroDigit();
+    const int value = character.unicode() - zero.front().unicode();
+    return zero.size() == 1 && value >= 0 && value <= 9 ? value : -1;
+}
+
 // QLocale refuses a number whose magnitude lies below the normal doubles ("2e-324", "1e-400")
 // just as it refuses text that is no number. Such a text has the form of a number: QLocale reads
 // it with every digit a zero. Its value is then the correctly rounded one of std::from_chars,
@@ -42,22 +53,22 @@ QString withLatinExponent(const QString &text, const QLocale &locale)
 std::optional<double> readRefusedNumber(const QString &text, const QLocale &locale)
 {
     QString zeros = text;
-    QString plain = text.trimmed();
-    for (QChar &digit : zeros) {
-        if (digit.isDigit())
-            digit = locale.zeroDigit().front();
+    for (QChar &character : zeros) {
+        if (digitValue(character, locale) >= 0)
+            character = u'0';
     }
     bool ok = false;
     if (locale.toDouble(zeros, &ok) != 0 || !ok)
         return std::nullopt;
 
+    QString plain = text.trimmed();
     plain.replace(locale.exponential(), u"e"_s, Qt::CaseInsensitive).replace(u'E', u'e');
     plain.replace(locale.negativeSign(), u"-"_s).replace(u'\u2212', u'-');
     plain.replace(locale.positiveSign(), u""_s).remove(locale.groupSeparator()).remove(u' ');
     plain.replace(locale.decimalPoint(), u"."_s);
-    for (QChar &digit : plain) {
-        if (digit.isDigit())
-            digit = QChar(u'0' + digit.digitValue());
+    for (QChar &character : plain) {
+        if (const int value = digitValue(character, locale); value >= 0)
+            character = QChar(u'0' + value);
     }
     const QByteArray c = plain.toLatin1();
     double value = 0;

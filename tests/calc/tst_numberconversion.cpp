@@ -118,6 +118,8 @@ void TestNumberConversion::parse_data()
     QTest::newRow("below, two points") << "en_US" << "1.0.0e-400" << 0.0 << mismatch;
     QTest::newRow("below, then a word") << "en_US" << "1e-400 x" << 0.0 << mismatch;
     QTest::newRow("below, comma in point locale") << "en_US" << "1,5e-400" << 0.0 << mismatch;
+    QTest::newRow("below, the locale's digits") << "ar_EG" << u"\u0661e-400"_s << 0.0 << none;
+    QTest::newRow("below, another locale's digits") << "en_US" << u"\u0661e-400"_s << 0.0 << mismatch;
 
     QTest::newRow("too large") << "en_US" << "1e400" << 0.0 << overflow;
     QTest::newRow("too large negative") << "ru_RU" << "-1e400" << 0.0 << overflow;
