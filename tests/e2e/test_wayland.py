@@ -26,7 +26,7 @@ class WestonSession:
         self.runtime = tempfile.mkdtemp(prefix="velmora-wayland-")  # mode 0700, as Wayland wants it
         log = os.path.join(self.runtime, "weston.log")
         self.env = {name: value for name, value in os.environ.items()
-                    if not name.startswith(("QT_", "WAYLAND_", "XDG_")) and name != "DISPLAY"}
+                    if not name.startswith(("QT_", "WAYLAND_")) and name != "DISPLAY"}
         self.env.update(XDG_RUNTIME_DIR=self.runtime, DBUS_SESSION_BUS_ADDRESS="disabled:")
         self.weston = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--xwayland", "--socket=wayland-velmora",
@@ -79,9 +79,17 @@ def tearDownModule():
 class WaylandDesktopTest(unittest.TestCase):
     def start(self, **env):
         program, errors = session.start_program(**env)
-        self.addCleanup(errors.close)
-        self.addCleanup(end, program)
+        self.addCleanup(self.stop, program, errors)
         return program, errors
+
+    def stop(self, program, errors):
+        """Ends the program; fails if it reported a memory or undefined-behaviour error."""
+        end(program)
+        errors.seek(0)
+        output = errors.read()
+        errors.close()
+        for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+            self.assertNotIn(marker, output)
 
     def test_runs_as_an_x_window_asking_for_its_place(self):
         program, _ = self.start()
