@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
 {
     loadFontConfiguration();
     QApplication application(argc, argv);
+    keepOnlyTheFontsDrawn();
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setStyle(new PlainButtonsStyle);
 

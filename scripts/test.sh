@@ -90,7 +90,7 @@ test_packages=(
     # the formatting check and the linter
     clang-format clang-tidy
     # the window's fonts with and without EB Garamond installed, and a stand-in system Garamond
-    fonts-ebgaramond fonts-dejavu-core python3-fonttools
+    fonts-ebgaramond fonts-dejavu-core python3-fonttools qt6ct
 )
 install_step "${build_packages[@]}" "${test_packages[@]}"
 
