@@ -235,16 +235,20 @@ FontSet firstInstalledFamily(FcPattern *request,
                   FcCharSetIntersectCount(characters, charset) > 0)))
                 faces += face;
         }
-        // The request's slant comes before the weight in a match: the others cannot win.
-        int slant = FC_SLANT_ROMAN;
-        FcPatternGetInteger(request, FC_SLANT, 0, &slant);
-        const auto otherSlant = [slant](FcPattern *face) {
-            int faceSlant = FC_SLANT_ROMAN;
-            FcPatternGetInteger(face, FC_SLANT, 0, &faceSlant);
-            return faceSlant != slant;
-        };
-        if (!std::all_of(faces.begin(), faces.end(), otherSlant))
-            faces.removeIf(otherSlant);
+        // A match ranks the slant before the weight, and the weight before the width: where a
+        // face has the request's slant, or its slant, weight and width, the others cannot win.
+        for (const char *property : {FC_SLANT, FC_WEIGHT, FC_WIDTH}) {
+            const auto differs = [request, property](FcPattern *face) {
+                int asked = 0;
+                int has = 0;
+                return FcPatternGetInteger(request, property, 0, &asked) != FcResultMatch ||
+                       FcPatternGetInteger(face, property, 0, &has) != FcResultMatch ||
+                       has != asked;
+            };
+            if (std::all_of(faces.begin(), faces.end(), differs))
+                break;
+            faces.removeIf(differs);
+        }
         if (!faces.isEmpty())
             return fontSetOf(faces);
     }
