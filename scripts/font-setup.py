@@ -7,29 +7,40 @@ its configuration, and enough faces of Debian's Noto packages to make N.
 
 Usage: font-setup.py FOLDER N...  Writes FOLDER/fonts-N.conf for each N (the system's count alone
 for an N at or below it) and prints, for each, "N <fonts listed> <configuration>". The packages
-are fetched once into FOLDER with `apt-get download` and unpacked there, not installed: the
-machine's own fonts stay as they are. Their fontconfig cache is kept in FOLDER too.
+are fetched once with `apt-get download` and unpacked, not installed (the machine's own fonts
+stay as they are), into ${XDG_CACHE_HOME:-~/.cache}/velmora/noto-fonts/, which every build folder
+shares; the configurations and their fontconfig cache are in FOLDER.
 """
 
 import glob
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 PACKAGES = ["fonts-noto-core", "fonts-noto-extra", "fonts-noto-ui-core", "fonts-noto-ui-extra"]
 
 
-def noto_faces(folder):
-    unpacked = os.path.join(folder, "noto")
-    stamp = os.path.join(unpacked, ".complete")
-    if not os.path.exists(stamp):
-        downloads = os.path.join(folder, "downloads")
-        os.makedirs(downloads, exist_ok=True)
-        subprocess.run(["apt-get", "download", *PACKAGES], cwd=downloads, check=True,
-                       stdout=subprocess.DEVNULL)
-        for deb in sorted(glob.glob(os.path.join(downloads, "*.deb"))):
-            subprocess.run(["dpkg-deb", "-x", deb, unpacked], check=True)
-        open(stamp, "w").close()
+def noto_faces():
+    cache = os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"), "velmora")
+    unpacked = os.path.join(cache, "noto-fonts")
+    if not os.path.isdir(unpacked):
+        # Made aside and moved into place whole, so that a folder there is complete.
+        os.makedirs(cache, exist_ok=True)
+        work = tempfile.mkdtemp(dir=cache, prefix="noto-fonts.")
+        try:
+            subprocess.run(["apt-get", "download", *PACKAGES], cwd=work, check=True,
+                           stdout=subprocess.DEVNULL)
+            for deb in sorted(glob.glob(os.path.join(work, "*.deb"))):
+                subprocess.run(["dpkg-deb", "-x", deb, os.path.join(work, "root")], check=True)
+            try:
+                os.rename(os.path.join(work, "root"), unpacked)
+            except OSError:
+                if not os.path.isdir(unpacked):  # else another run made it meanwhile
+                    raise
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
     return sorted(glob.glob(os.path.join(unpacked, "usr/share/fonts/**/*.[ot]t[fc]"), recursive=True))
 
 
@@ -73,7 +84,7 @@ def main():
     env = dict(os.environ)
     env.pop("FONTCONFIG_FILE", None)
     system_count = count(env)
-    faces = noto_faces(folder) if max(counts) > system_count else []
+    faces = noto_faces() if max(counts) > system_count else []
     for n in counts:
         conf, listed = write_configuration(folder, n, faces, system_count)
         print(n, listed, conf)
