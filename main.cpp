@@ -11,7 +11,7 @@
 
 int main(int argc, char *argv[])
 {
-    loadFontConfiguration();
+    loadFontConfiguration(argc, argv);
     QApplication application(argc, argv);
     keepOnlyTheFontsDrawn();
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));

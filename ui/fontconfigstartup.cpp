@@ -19,8 +19,16 @@
 
 using namespace Qt::StringLiterals;
 
-void loadFontConfiguration()
+namespace {
+bool g_themeOnCommandLine = false;
+} // namespace
+
+void loadFontConfiguration(int argc, char *argv[])
 {
+    g_themeOnCommandLine = std::any_of(argv, argv + argc, [](const char *argument) {
+        return qstrcmp(argument, "-platformtheme") == 0 ||
+               qstrcmp(argument, "--platformtheme") == 0;
+    });
     FcConfig *config = FcConfigCreate();
     if (!config)
         return;
@@ -59,8 +67,7 @@ bool themeIsKnown()
         QString(),  u"generic"_s,          u"gnome"_s,   u"gtk3"_s, u"kde"_s,
         u"qt6ct"_s, u"xdgdesktopportal"_s, u"flatpak"_s, u"snap"_s, u"offscreen"_s,
     };
-    return known.contains(qEnvironmentVariable("QT_QPA_PLATFORMTHEME")) &&
-           !QCoreApplication::arguments().contains(u"-platformtheme"_s);
+    return known.contains(qEnvironmentVariable("QT_QPA_PLATFORMTHEME")) && !g_themeOnCommandLine;
 }
 
 // What a user types from a Latin or a Russian keyboard layout: Basic Latin, Latin-1, Latin
@@ -185,6 +192,7 @@ public:
     }
 
     FcCharSet *missing() const { return m_missing.get(); }
+    bool isEmpty() const { return m_files.empty(); }
 
     // fontconfig's rules that reject every other file, and every folder that leads to none of
     // these, so that the set is built again without reading those. The configuration's own rules
@@ -282,8 +290,10 @@ void keepDesktopFont(FcConfig *config, FcPattern *request,
             break;
         Pattern withCharacters(FcPatternDuplicate(request));
         FcPatternAddCharSet(withCharacters.get(), FC_CHARSET, kept.missing());
-        if (const Pattern face = bestOf(config, fallback.get(), withCharacters.get()))
-            kept.add(face.get());
+        const Pattern face = bestOf(config, fallback.get(), withCharacters.get());
+        if (!face)
+            break;
+        kept.add(face.get());
     }
 }
 
@@ -336,13 +346,14 @@ void keepOnlyTheFontsDrawn()
         keepDesktopFont(config, request.get(), installed, kept);
 
     // The set built again from the configuration's font folders, with the new rules.
-    if (FcConfigParseAndLoadFromMemory(config, fcText(kept.rules(config)), FcTrue))
+    if (!kept.isEmpty() &&
+        FcConfigParseAndLoadFromMemory(config, fcText(kept.rules(config)), FcTrue))
         FcConfigBuildFonts(config);
 }
 
 #else
 
-void loadFontConfiguration() {}
+void loadFontConfiguration(int, char *[]) {}
 void keepOnlyTheFontsDrawn() {}
 
 #endif

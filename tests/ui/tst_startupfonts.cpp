@@ -244,7 +244,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_unfiltered = argc == 3 && qstrcmp(argv[1], "--unfiltered") == 0;
-    loadFontConfiguration();
+    loadFontConfiguration(argc, argv);
     QApplication application(argc, argv);
     if (g_unfiltered) {
         writeDrawing(drawEverything(), QString::fromLocal8Bit(argv[2]));
