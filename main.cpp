@@ -13,8 +13,9 @@
 int main(int argc, char *argv[])
 {
     chooseDisplayPlatform();
-    loadFontConfiguration();
+    loadFontConfiguration(argc, argv);
     QApplication application(argc, argv);
+    keepOnlyTheFontsDrawn();
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setStyle(new PlainButtonsStyle);
 

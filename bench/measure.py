@@ -2,14 +2,17 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Measures the calculator against a bare Qt window, side by side, and prints a Markdown table.
+"""Measures the calculator against a bare Qt window, side by side, and prints Markdown tables.
 
 Usage: measure.py BUILD_FOLDER [RUNS]. Starts its own Xvfb, with no window manager, and runs
 each program RUNS times, alternating them; bench/firstpaint watches every run from outside.
+Then the same by the number of installed fonts (FONT_COUNTS): fontconfig set-ups of its own
+(scripts/font-setup.py, in BUILD_FOLDER/fonts), RUNS / 4 runs each and one count of instructions.
 """
 
 import os
 import statistics
+import subprocess
 import subprocess
 import sys
 import tempfile
@@ -43,6 +46,22 @@ def instructions(env, firstpaint, command):
     raise RuntimeError("callgrind wrote no summary")
 
 
+FONT_COUNTS = (130, 500, 2000)
+
+
+def font_setups(build):
+    """{count: FONTCONFIG_FILE} for each of FONT_COUNTS, and {count: fonts listed there}."""
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "font-setup.py")
+    lines = subprocess.run([sys.executable, script, os.path.join(build, "fonts"),
+                            *map(str, FONT_COUNTS)], check=True, capture_output=True,
+                           text=True).stdout.splitlines()
+    setups, listed = {}, {}
+    for line in lines:
+        count, fonts, conf = line.split(" ", 2)
+        setups[int(count)], listed[int(count)] = conf, int(fonts)
+    return setups, listed
+
+
 def spread(values):
     """Median and the range between the 10th and 90th percentiles."""
     deciles = statistics.quantiles(values, n=10)
@@ -72,6 +91,18 @@ def main():
                  for _ in range(max(3, runs // 4))]
         counts = {name: instructions(env, firstpaint, command)
                   for name, command in programs.items()}
+        setups, listed = font_setups(build)
+        by_fonts = {}
+        for fonts, conf in setups.items():
+            font_env = dict(env, FONTCONFIG_FILE=conf)
+            for command in programs.values():  # fontconfig's cache of the set-up
+                watch(font_env, firstpaint, *command)
+            runs_here = {name: [] for name in programs}
+            for _ in range(max(5, runs // 4)):
+                for name, command in programs.items():
+                    runs_here[name].append(watch(font_env, firstpaint, *command))
+            by_fonts[fonts] = (runs_here, {name: instructions(font_env, firstpaint, command)
+                                           for name, command in programs.items()})
     finally:
         server.terminate()
         server.wait()
@@ -106,6 +137,27 @@ def main():
     print(f"| first click of a process ({len(first)} processes) | {f1:.1f} ms ({flo:.1f}–{fhi:.1f}) |")
     print(f"| later clicks ({len(later)}) | {l1:.1f} ms ({llo:.1f}–{lhi:.1f}) |")
     print(f"| first / later | {f1 / l1:.2f}× |")
+
+    print(f"\nBy the number of installed fonts ({max(5, runs // 4)} runs of each program at each):\n")
+    print("| fonts | measure | " + " | ".join(names) + f" | ratio to the {names[1]} "
+          f"| ratio to the {names[2]} |")
+    print("|---|---|---|---|---|---|---|")
+    for fonts, (runs_here, counts_here) in by_fonts.items():
+        medians = {n: {key: statistics.median(run[key] for run in runs_here[n])
+                       for key in ("startup_ms", "vmhwm_kb")} for n in names}
+        for what, key, unit, scale in (("start to first paint", "startup_ms", "ms", 1.0),
+                                       ("peak memory", "vmhwm_kb", "MB", 1 / 1024)):
+            print(f"| {listed[fonts]} | {what} | "
+                  + " | ".join(f"{medians[n][key] * scale:.1f} {unit}" for n in names)
+                  + f" | {medians[names[0]][key] / medians[names[1]][key]:.2f}× "
+                  + f"| {medians[names[0]][key] / medians[names[2]][key]:.2f}× |")
+        print(f"| {listed[fonts]} | instructions | "
+              + " | ".join(f"{counts_here[n] / 1e6:.1f} M" for n in names)
+              + f" | {counts_here[names[0]] / counts_here[names[1]]:.2f}× "
+              + f"| {counts_here[names[0]] / counts_here[names[2]]:.2f}× |")
+    first, last = min(by_fonts), max(by_fonts)
+    print(f"\n{listed[last]} fonts against {listed[first]}, instructions: "
+          + ", ".join(f"{n} {by_fonts[last][1][n] / by_fonts[first][1][n]:.2f}×" for n in names))
 
 
 if __name__ == "__main__":

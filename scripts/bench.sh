@@ -2,13 +2,15 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmarks into build-bench/ (Release) and runs them:
-# start-up, memory and message boxes against a bare Qt window, then the logic's microbenchmarks.
+# start-up, memory and message boxes against a bare Qt window, the same by the number of installed
+# fonts (fontconfig set-ups of its own, with Noto faces fetched from Debian into build-bench/fonts,
+# not installed), then the logic's microbenchmarks.
 # Usage: scripts/bench.sh [runs]   (default 40)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 install_missing "${build_packages[@]}" xvfb valgrind libbenchmark-dev libx11-dev libxdamage-dev \
-    libxtst-dev python3
+    libxtst-dev python3 fontconfig
 build_into build-bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 
 /usr/bin/python3 "$repo_root/bench/measure.py" "$repo_root/build-bench" "${1:-40}"

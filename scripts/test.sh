@@ -89,8 +89,9 @@ test_packages=(
     desktop-file-utils appstream dpkg-dev file lintian
     # the formatting check and the linter
     clang-format clang-tidy
-    # the window's fonts with and without EB Garamond installed, and a stand-in system Garamond
-    fonts-ebgaramond fonts-dejavu-core python3-fonttools
+    # the window's fonts with and without EB Garamond installed, a stand-in system Garamond, a
+    # platform theme that names its own font, and fontconfig's tools for a set-up of 2000 fonts
+    fonts-ebgaramond fonts-dejavu-core python3-fonttools qt6ct fontconfig
 )
 install_step "${build_packages[@]}" "${test_packages[@]}"
 

@@ -36,10 +36,12 @@ QString addEmbeddedGaramond()
 
 QFont garamondFont(qreal pointSize, bool bold)
 {
-    // Looked up once: giving Qt a family the system lacks, or a list of families, costs
-    // fontconfig matching at start-up.
-    static const QString family =
-        QFontDatabase::families().contains(u"Garamond"_s) ? u"Garamond"_s : addEmbeddedGaramond();
+    // Always the embedded Garamond, never an installed family of that name: the fonts sold or
+    // shipped as "Garamond" differ in what the fields need, and one with old-style digits ("10"
+    // reads "IO") or a bold without Cyrillic would pass any check by name. Telling lining from
+    // old-style digits means drawing them; the embedded face has both weights' letters and
+    // lining digits by construction, on every machine, as on Windows.
+    static const QString family = addEmbeddedGaramond();
     QFont font;
     font.setFamily(family);
     font.setStyleHint(QFont::Serif);

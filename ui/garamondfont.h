@@ -5,6 +5,6 @@
 
 #include <QFont>
 
-// "Garamond" where the system has it; else the program's own Garamond, carried in the executable
-// and added to the application's fonts on the first call.
+// The program's own Garamond, carried in the executable and added to the application's fonts on
+// the first call.
 QFont garamondFont(qreal pointSize, bool bold);

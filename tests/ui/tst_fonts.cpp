@@ -158,9 +158,12 @@ void TestFonts::controlsUseTheFamily()
 
 void TestFonts::fieldDigitsAreLining_data()
 {
+    // The fields draw bold; the regular weight is the buttons'.
     QTest::addColumn<QString>("name");
-    QTest::newRow("Text1") << u"Text1"_s;
-    QTest::newRow("Text2") << u"Text2"_s;
+    QTest::addColumn<bool>("regular");
+    QTest::newRow("Text1") << u"Text1"_s << false;
+    QTest::newRow("Text2") << u"Text2"_s << false;
+    QTest::newRow("Text1 regular") << u"Text1"_s << true;
 }
 
 Ink TestFonts::typedInk(QLineEdit *field, const QString &text) const
@@ -174,7 +177,13 @@ Ink TestFonts::typedInk(QLineEdit *field, const QString &text) const
 void TestFonts::fieldDigitsAreLining()
 {
     QFETCH(QString, name);
+    QFETCH(bool, regular);
     auto *field = qobject_cast<QLineEdit *>(control(name));
+    if (regular) {
+        QFont font = field->font();
+        font.setWeight(QFont::Normal);
+        field->setFont(font);
+    }
     m_form->show();
 
     const Ink capital = typedInk(field, u"Ж"_s);
