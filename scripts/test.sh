@@ -83,8 +83,8 @@ run_suite() {
 }
 
 test_packages=(
-    # the end-to-end tests
-    "${x_session_packages[@]}"
+    # the end-to-end tests; their panels and what they read off the screen, and the texture decoded
+    "${x_session_packages[@]}" python3-xlib libjpeg-turbo-progs
     # the desktop files and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     # the formatting check and the linter
