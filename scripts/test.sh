@@ -83,8 +83,9 @@ run_suite() {
 }
 
 test_packages=(
-    # the end-to-end tests; a Wayland desktop with XWayland, and Qt's Wayland plugin that would draw there
-    "${x_session_packages[@]}" weston xwayland qt6-wayland
+    # the end-to-end tests; their panels and what they read off the screen, and the texture decoded;
+    # a Wayland desktop with XWayland, and Qt's Wayland plugin that would draw there
+    "${x_session_packages[@]}" python3-xlib libjpeg-turbo-progs weston xwayland qt6-wayland
     # the desktop files and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     # the formatting check and the linter

@@ -54,6 +54,48 @@ def frame_geometry(env, window):
     return x - left, y - top, width + left + right, height + top + bottom
 
 
+def screen_pixels(env, x, y, width, height):
+    """The (red, green, blue) rows of a rectangle of the screen, as shown."""
+    from Xlib import X, display  # Debian's python3-xlib
+
+    screen = display.Display(env["DISPLAY"])
+    try:
+        image = screen.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+    finally:
+        screen.close()
+    data = image.data  # 32 bits a pixel at depth 24: blue, green, red, unused
+    return [[(data[i + 2], data[i + 1], data[i]) for i in range(row * width * 4, (row + 1) * width * 4, 4)]
+            for row in range(height)]
+
+
+class Panel:
+    """A desktop panel: a dock window across the top or the bottom of the screen that reserves its
+    strip (_NET_WM_STRUT_PARTIAL), so that the work area leaves it out."""
+
+    def __init__(self, session, edge, height):
+        from Xlib import X, Xatom, display
+
+        self._display = display.Display(session.env["DISPLAY"])
+        screen = self._display.screen()
+        width = screen.width_in_pixels
+        top = edge == "top"
+        self.window = screen.root.create_window(
+            0, 0 if top else screen.height_in_pixels - height, width, height, 0, screen.root_depth,
+            X.InputOutput, X.CopyFromParent, background_pixel=screen.black_pixel)
+        atom = self._display.intern_atom
+        self.window.change_property(atom("_NET_WM_WINDOW_TYPE"), Xatom.ATOM, 32,
+                                    [atom("_NET_WM_WINDOW_TYPE_DOCK")])
+        # left, right, top, bottom, then the first and last pixel of each strip along its edge
+        strut = [0, 0, height, 0, 0, 0, 0, 0, 0, width - 1, 0, 0] if top else \
+            [0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1]
+        self.window.change_property(atom("_NET_WM_STRUT_PARTIAL"), Xatom.CARDINAL, 32, strut)
+        self.window.map()
+        self._display.sync()
+
+    def close(self):
+        self._display.close()  # the server destroys the panel with its connection
+
+
 class XSession:
     def __init__(self, accessibility=True):
         self._accessibility = accessibility
@@ -117,7 +159,8 @@ def end(process):
 class Calculator:
     """The program running in a session, seen from outside."""
 
-    def __init__(self, session, program):
+    def __init__(self, session, program, env=None):
+        """env: variables set for the program besides the session's."""
         import pyatspi  # needs the session's bus, set by XSession.start()
 
         self._atspi = pyatspi
@@ -127,7 +170,7 @@ class Calculator:
             [program], stderr=self._errors,
             # A Russian desktop, whatever the caller's locale: the messages' examples follow it.
             env=dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                     LC_ALL="ru_RU.UTF-8"))
+                     LC_ALL="ru_RU.UTF-8", **(env or {})))
         self.window = wait_for("the window «Калькулятор» to be shown", self._find_window)
         self.app = wait_for("the program in the accessibility tree", self._find_application)
         self.form = wait_for("the window in the accessibility tree",

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "captionink.h"
+#include "commandbutton.h"
 #include "form1.h"
 #include "messageboxcatcher.h"
 
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void fieldsSayWhatTheyHold();
     void focusStartsOnCalculate();
     void tabWalksTheOrderAndBack();
+    void noButtonLooksLikeTheDefault_data();
+    void noButtonLooksLikeTheDefault();
     void enterAndEscapeInAFieldClickNothing_data();
     void enterAndEscapeInAFieldClickNothing();
     void spaceClicksTheFocusedButton();
@@ -225,6 +228,52 @@ void TestForm1::tabWalksTheOrderAndBack()
     }
     QCOMPARE(back,
              (QStringList{u"Command3"_s, u"Command2"_s, u"Text1"_s, u"Text2"_s, u"Command1"_s}));
+}
+
+void TestForm1::noButtonLooksLikeTheDefault_data()
+{
+    QTest::addColumn<int>("tabs"); // pressed from the start
+
+    QTest::newRow("focus on Command1 at the start") << 0;
+    QTest::newRow("focus in Text2") << 1;
+    QTest::newRow("focus in Text1") << 2;
+    QTest::newRow("focus on Command2") << 3;
+    QTest::newRow("focus on Command3") << 4;
+    QTest::newRow("focus on Command1 after a round of Tab") << 5;
+}
+
+void TestForm1::noButtonLooksLikeTheDefault()
+{
+    QFETCH(int, tabs);
+
+    showForm();
+    for (int tab = 0; tab < tabs; ++tab)
+        QTest::keyClick(m_form->windowHandle(), Qt::Key_Tab); // shows the focus frame from now on
+    const QList<QPushButton *> buttons = m_form->findChildren<QPushButton *>();
+    QList<QImage> drawn;
+    for (auto *button : buttons)
+        drawn << button->grab().toImage();
+
+    // Each drawn again by a button of its own, never made a default one, with the focus where
+    // the window has it, and the focus frame shown as there (set after the activation, which
+    // clears it).
+    QWidget reference;
+    QList<QPushButton *> copies;
+    for (auto *button : buttons) {
+        auto *copy = new CommandButton(button->text(), &reference);
+        copy->setFont(button->font());
+        copy->setGeometry(button->geometry());
+        copy->setFocusPolicy(button->hasFocus() ? Qt::StrongFocus : Qt::NoFocus);
+        copies << copy;
+    }
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowActive(&reference));
+    reference.setAttribute(Qt::WA_KeyboardFocusChange,
+                           m_form->testAttribute(Qt::WA_KeyboardFocusChange));
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QCOMPARE(copies[i]->hasFocus(), copies[i]->focusPolicy() == Qt::StrongFocus);
+        QVERIFY2(drawn[i] == copies[i]->grab().toImage(), qPrintable(buttons[i]->objectName()));
+    }
 }
 
 void TestForm1::enterAndEscapeInAFieldClickNothing_data()
