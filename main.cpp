@@ -9,8 +9,15 @@
 
 #include <QApplication>
 
+#ifdef _WIN32
+#include "runningmutex.h"
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef _WIN32
+    holdRunningMutex();
+#endif
     loadFontConfiguration();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
