@@ -82,6 +82,8 @@ prepare_windows_build() {
 
 # Packs build-windows/ into build-windows/package/: the portable ZIP and the installer.
 package_windows_build() {
+    # Packages of another version, from an earlier run, would be taken for these.
+    rm -f "$repo_root"/build-windows/package/Velmora-*-win32.*
     cpack --config "$repo_root/build-windows/CPackConfig.cmake" -B "$repo_root/build-windows/package" &&
         rm -rf "$repo_root/build-windows/package/_CPack_Packages"
 }
