@@ -46,12 +46,14 @@ install_missing() {
 
 # Debian packages of the Windows build: the MinGW cross compiler, Wine with its 32-bit half, the installer maker,
 # and what fetching Qt's source (dpkg-dev) and reading the resources back (icoutils) need; and for its tests under
-# Wine an X server, a window manager, real input, the clipboard and screenshots.
+# Wine an X server, a window manager, real input, the clipboard, screenshots and locale sources.
 windows_packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
     wine wine32:i386 fonts-wine
     nsis icoutils file dpkg-dev xz-utils
     "${x_display_packages[@]}" xclip imagemagick
+    # the Russian and English locales that the installer's tests compile for Wine
+    locales
 )
 
 # Installs the Windows build's packages; wine32 needs the i386 architecture, added once (install_missing then

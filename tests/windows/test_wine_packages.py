@@ -158,14 +158,22 @@ class InstallerTestCase(unittest.TestCase):
 class InstallModesTest(InstallerTestCase):
     def test_installs_registers_starts_and_uninstalls_without_a_trace(self):
         version = file_version(os.path.join(os.path.dirname(CPACK_CONFIG), "Velmora.exe"))
-        for mode in HIVES:
-            with self.subTest(mode=mode):
+        # mode, a folder given with /D= (the last switch, unquoted), where it is in drive_c
+        cases = (("AllUsers", None, None), ("CurrentUser", None, None),
+                 ("AllUsers", r"C:\Игры\Velmora", "Игры/Velmora"))
+        for mode, chosen, chosen_in_drive in cases:
+            with self.subTest(mode=mode, folder=chosen):
                 prefix = self.wine()
                 drive = os.path.join(prefix.path, "drive_c")
+                if chosen:  # the user's folder of games, which stays
+                    os.makedirs(os.path.dirname(os.path.join(drive, chosen_in_drive)))
                 files_before, software_before = files_in(drive), self.software(prefix)
-                self.install(prefix, f"/{mode}")
+                self.install(prefix, f"/{mode}", *([f"/D={chosen}"] if chosen else []))
 
                 folder, start_menu = self.places(prefix, mode)
+                if chosen:
+                    self.assertFalse(os.path.exists(folder))
+                    folder = os.path.join(drive, chosen_in_drive)
                 self.assertEqual(file_version(os.path.join(folder, "Velmora.exe")), version)
                 self.assertEqual(sorted(os.listdir(start_menu)),
                                  ["Uninstall Velmora.lnk", "Velmora.lnk"])
