@@ -9,15 +9,12 @@ runs as it is."""
 import glob
 import os
 import re
-import shutil
-import struct
 import subprocess
 import tempfile
 import unittest
 import zipfile
 
-from winesession import (Calculator, WindowsProgram, end, run, wait_for, windows_path,
-                         wine_session)
+from winesession import Calculator, WindowsProgram, end, run, wait_for, wine_session
 
 PACKAGES = os.environ.get("VELMORA_PACKAGES", "build-windows/package")
 CPACK_CONFIG = os.environ.get("VELMORA_CPACK_CONFIG", "build-windows/CPackConfig.cmake")
