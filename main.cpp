@@ -10,8 +10,15 @@
 
 #include <QApplication>
 
+#ifdef _WIN32
+#include "runningmutex.h"
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef _WIN32
+    holdRunningMutex();
+#endif
     chooseDisplayPlatform();
     loadFontConfiguration(argc, argv);
     QApplication application(argc, argv);

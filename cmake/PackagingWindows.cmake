@@ -1,22 +1,20 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows folder packed two ways: a portable ZIP, and an NSIS installer into Program Files with a Start menu
-# entry and an uninstaller that is registered with the version and the icon and removes every installed file.
+# The Windows folder packed two ways: a portable ZIP, and an installer with its uninstaller, built by CPack from the
+# project's own NSIS template (dist/windows/NSIS.template.in), which says what the installer does. What both hold
+# is what cmake/WindowsRuntime.cmake installs.
 set(CPACK_GENERATOR ZIP NSIS)
-set(CPACK_PACKAGE_FILE_NAME "Velmora-${PROJECT_VERSION}-win32")
+set(CPACK_PACKAGE_FILE_NAME "Velmora-${VELMORA_VERSION_TEXT}-win32")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Velmora)
-set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Velmora)
-# The Start menu entry: Velmora.exe, named "Velmora".
-set(CPACK_PACKAGE_EXECUTABLES Velmora Velmora)
+list(PREPEND CMAKE_MODULE_PATH "${PROJECT_SOURCE_DIR}/dist/windows")
 
-set(CPACK_NSIS_PACKAGE_NAME Velmora)
-set(CPACK_NSIS_DISPLAY_NAME Velmora)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_INSTALLED_ICON_NAME Velmora.exe)
 set(CPACK_NSIS_MUI_ICON "${PROJECT_SOURCE_DIR}/assets/icons/velmora.ico")
 set(CPACK_NSIS_MUI_UNIICON "${PROJECT_SOURCE_DIR}/assets/icons/velmora.ico")
-set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
-# The vendor's name is Cyrillic: a Unicode installer keeps it in the registry and the dialogs.
-set(CPACK_NSIS_DEFINES "Unicode true")
+# What the template takes from the build: the version as the executable's record spells it, and the mutex that the
+# running program holds.
+set(CPACK_VELMORA_VERSION_TEXT "${VELMORA_VERSION_TEXT}")
+set(CPACK_VELMORA_VERSION_FIXED "${VELMORA_VERSION_FIXED_DOTTED}")
+# (CPack writes the values into CPackConfig.cmake as they are: its backslash is doubled to be read back.)
+string(REPLACE "\\" "\\\\" CPACK_VELMORA_RUNNING_MUTEX "${VELMORA_RUNNING_MUTEX}")
+set(CPACK_VELMORA_COPYRIGHT "© 2026 Velmora developers, GPL-3.0-or-later")

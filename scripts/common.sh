@@ -46,12 +46,14 @@ install_missing() {
 
 # Debian packages of the Windows build: the MinGW cross compiler, Wine with its 32-bit half, the installer maker,
 # and what fetching Qt's source (dpkg-dev) and reading the resources back (icoutils) need; and for its tests under
-# Wine an X server, a window manager, real input, the clipboard and screenshots.
+# Wine an X server, a window manager, real input, the clipboard, screenshots and locale sources.
 windows_packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
     wine wine32:i386 fonts-wine
     nsis icoutils file dpkg-dev xz-utils
     "${x_display_packages[@]}" xclip imagemagick
+    # the Russian and English locales that the installer's tests compile for Wine
+    locales
 )
 
 # Installs the Windows build's packages; wine32 needs the i386 architecture, added once (install_missing then
@@ -82,6 +84,8 @@ prepare_windows_build() {
 
 # Packs build-windows/ into build-windows/package/: the portable ZIP and the installer.
 package_windows_build() {
+    # Packages of another version, from an earlier run, would be taken for these.
+    rm -f "$repo_root"/build-windows/package/Velmora-*-win32.*
     cpack --config "$repo_root/build-windows/CPackConfig.cmake" -B "$repo_root/build-windows/package" &&
         rm -rf "$repo_root/build-windows/package/_CPack_Packages"
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# make-wine-prefix.sh PREFIX_DIR: makes PREFIX_DIR a 32-bit Wine prefix with Wine's own fonts, quietly.
+# make-wine-prefix.sh PREFIX_DIR: makes PREFIX_DIR a 32-bit Wine prefix with Wine's own fonts that says it is
+# Windows 10 (Debian's Wine says Windows 7, older than Velmora's minimum), quietly.
 # Running it again on a finished prefix only brings the prefix up to date. Exits non-zero on failure and then
 # prints what Wine said.
 set -euo pipefail
@@ -22,7 +23,7 @@ unset DISPLAY WAYLAND_DISPLAY
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 # wineboot returns before the prefix's wineserver has written everything: wait for that server to end.
-if ! { wineboot --init && wineserver --wait; } >"$log" 2>&1 ||
+if ! { wineboot --init && wine winecfg /v win10 && wineserver --wait; } >"$log" 2>&1 ||
     [ ! -f "$WINEPREFIX/system.reg" ] || [ ! -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
     echo "$0: wineboot did not make a prefix in $WINEPREFIX:" >&2
     cat "$log" >&2

@@ -1,25 +1,28 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The Windows packages under Wine: the installer installs silently, the installed program starts
-and ends, and the uninstaller removes what was installed; the unpacked ZIP runs as it is."""
+"""The Windows packages under Wine, each case in a fresh prefix: the installer for the current
+user and for everyone, its records, its pages in Russian and English, its refusals (old Windows,
+a running Velmora) and its upgrade in place; the uninstaller removes everything; the unpacked ZIP
+runs as it is."""
 
 import glob
 import os
+import re
+import subprocess
 import tempfile
 import unittest
 import zipfile
 
-from winesession import Calculator, wait_for, wine_session
+from winesession import Calculator, WindowsProgram, end, run, wait_for, wine_session
 
 PACKAGES = os.environ.get("VELMORA_PACKAGES", "build-windows/package")
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora"
+CPACK_CONFIG = os.environ.get("VELMORA_CPACK_CONFIG", "build-windows/CPackConfig.cmake")
+WINDOW_TEXTS = os.environ.get("VELMORA_WINDOW_TEXTS", "build-windows/windowtexts.exe")
+UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
+HIVES = {"AllUsers": "HKEY_LOCAL_MACHINE", "CurrentUser": "HKEY_CURRENT_USER"}
 INSTALL_TIMEOUT = 120.0
-
-
-def setUpModule():
-    global prefix
-    prefix = unittest.enterModuleContext(wine_session())
+EXIT_OLD_WINDOWS, EXIT_VELMORA_RUNS = 3, 4
 
 
 def package(pattern):
@@ -27,6 +30,10 @@ def package(pattern):
     if len(found) != 1:
         raise AssertionError(f"expected one {pattern} in {PACKAGES}, found {found}")
     return found[0]
+
+
+def installer():
+    return package("Velmora-*-win32.exe")
 
 
 def files_in(folder):
@@ -42,8 +49,101 @@ def is_temporary(path):
     return "/Temp/" in path + "/" or path.startswith("drive_c/windows/temp")
 
 
-class PackageTestCase(unittest.TestCase):
-    def start_and_exit(self, program):
+def file_version(program):
+    """The FileVersion string of a program's version record."""
+    with open(program, "rb") as file:
+        data = file.read()
+    key = "FileVersion".encode("utf-16-le") + b"\0\0"
+    at = data.index(key) + len(key)
+    at += (-at) % 4  # the value starts on a 32-bit boundary
+    end_at = data.index(b"\0\0", at)
+    end_at += (end_at - at) % 2
+    return data[at:end_at].decode("utf-16-le")
+
+
+def version_record(program):
+    """The StringFileInfo values of a program's version record, read with wrestool."""
+    record = subprocess.run(["wrestool", "-x", "-R", "--type=16", program], check=True,
+                            capture_output=True, timeout=60).stdout
+    text = record.decode("utf-16-le", errors="replace")
+    values = {}
+    for key in ("ProductName", "ProductVersion", "FileVersion", "FileDescription",
+                "LegalCopyright", "CompanyName"):
+        match = re.search(key + r"\0+([^\0]+)", text)
+        values[key] = match.group(1) if match else None
+    return values
+
+
+def repack(folder, version=None, extra=None):
+    """Packs the build's installer again into folder, with another version or an extra folder of
+    files installed beside the others; returns its path. zlib keeps it quick."""
+    command = ["cpack", "--config", CPACK_CONFIG, "-G", "NSIS", "-B", folder,
+               "-D", "CPACK_NSIS_COMPRESSOR=zlib"]
+    if version:
+        major, minor = version.split(".")
+        command += ["-D", f"CPACK_VELMORA_VERSION_TEXT={major}.{int(minor):02d}",
+                    "-D", f"CPACK_VELMORA_VERSION_FIXED={major}.{minor}.0.0",
+                    "-D", f"CPACK_PACKAGE_FILE_NAME=Velmora-{version}-win32"]
+    if extra:
+        command += ["-D", f"CPACK_INSTALLED_DIRECTORIES={extra};."]
+    subprocess.run(command, check=True, capture_output=True, timeout=300)
+    made = glob.glob(os.path.join(folder, "Velmora-*-win32.exe"))
+    assert len(made) == 1, made
+    return made[0]
+
+
+class InstallerTestCase(unittest.TestCase):
+    def wine(self, language=None):
+        """A fresh prefix for this case, ended with it."""
+        context = wine_session(language)
+        prefix = context.__enter__()
+        self.addCleanup(context.__exit__, None, None, None)
+        return prefix
+
+    def places(self, prefix, mode):
+        """(install folder, Start menu folder) of an install in that mode, as Unix paths."""
+        drive = os.path.join(prefix.path, "drive_c")
+        if mode == "AllUsers":
+            return (os.path.join(drive, "Program Files", "Velmora"),
+                    os.path.join(drive, "ProgramData", "Microsoft", "Windows", "Start Menu",
+                                 "Programs", "Velmora"))
+        user = next(name for name in os.listdir(os.path.join(drive, "users"))
+                    if name != "Public")
+        home = os.path.join(drive, "users", user)
+        return (os.path.join(home, "AppData", "Local", "Programs", "Velmora"),
+                os.path.join(home, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                             "Programs", "Velmora"))
+
+    def entries(self, prefix):
+        """{hive: values} of every uninstall entry named Velmora, in HKLM and HKCU."""
+        found = {}
+        for mode, hive in HIVES.items():
+            for key, values in prefix.registry(f"{hive}\\{UNINSTALL}").items():
+                if values.get("DisplayName") == "Velmora":
+                    found.setdefault(mode, []).append(values)
+        return found
+
+    def software(self, prefix):
+        """The key paths under Software of both hives, but for Wine's own."""
+        return {key for hive in HIVES.values()
+                for key in prefix.registry(f"{hive}\\Software")
+                if not key.startswith(f"{hive}\\Software\\Wine\\")}
+
+    def install(self, prefix, *arguments, program=None, status=0):
+        done, printed = prefix.run(program or installer(), "/S", *arguments,
+                                   timeout=INSTALL_TIMEOUT)
+        self.assertEqual(done, status, printed)
+
+    def uninstall(self, prefix, command):
+        """Runs an uninstall command line as the registry has it, and waits for the copy that the
+        uninstaller starts in the temporary folder to end."""
+        program, arguments = re.match(r'^"([^"]+)"\s*(.*)$', command).groups()
+        done, printed = prefix.run(program, *arguments.split(), timeout=INSTALL_TIMEOUT)
+        self.assertEqual(done, 0, printed)
+        wait_for("the uninstaller's copy to end", lambda: not prefix.programs(),
+                 timeout=INSTALL_TIMEOUT)
+
+    def start_and_exit(self, prefix, program):
         """Starts a program, sees its window, and ends it with Выход: status 0."""
         calculator = Calculator(prefix, program)
         self.addCleanup(calculator.stop)
@@ -52,55 +152,242 @@ class PackageTestCase(unittest.TestCase):
         self.assertEqual(calculator.wait_for_exit(), 0)
 
 
-class InstallerTest(PackageTestCase):
-    def registry_key(self, key):
-        """The key's values as reg prints them, or None where there is no such key."""
-        status, printed = prefix.run("reg", "query", key)
-        return printed if status == 0 else None
+class InstallModesTest(InstallerTestCase):
+    def test_installs_registers_starts_and_uninstalls_without_a_trace(self):
+        version = file_version(os.path.join(os.path.dirname(CPACK_CONFIG), "Velmora.exe"))
+        # mode, a folder given with /D= (the last switch, unquoted), where it is in drive_c
+        cases = (("AllUsers", None, None), ("CurrentUser", None, None),
+                 ("AllUsers", r"C:\Игры\Velmora", "Игры/Velmora"))
+        for mode, chosen, chosen_in_drive in cases:
+            with self.subTest(mode=mode, folder=chosen):
+                prefix = self.wine()
+                drive = os.path.join(prefix.path, "drive_c")
+                if chosen:  # the user's folder of games, which stays
+                    os.makedirs(os.path.dirname(os.path.join(drive, chosen_in_drive)))
+                files_before, software_before = files_in(drive), self.software(prefix)
+                self.install(prefix, f"/{mode}", *([f"/D={chosen}"] if chosen else []))
 
-    def test_installs_starts_and_uninstalls(self):
+                folder, start_menu = self.places(prefix, mode)
+                if chosen:
+                    self.assertFalse(os.path.exists(folder))
+                    folder = os.path.join(drive, chosen_in_drive)
+                self.assertEqual(file_version(os.path.join(folder, "Velmora.exe")), version)
+                self.assertEqual(sorted(os.listdir(start_menu)),
+                                 ["Uninstall Velmora.lnk", "Velmora.lnk"])
+                entries = self.entries(prefix)
+                self.assertEqual(list(entries), [mode], "one entry, in the mode's hive")
+                entry, = entries[mode]
+                location = "C:" + folder.split("drive_c", 1)[1].replace("/", "\\")
+                size = sum(os.path.getsize(os.path.join(parent, name))
+                           for parent, _, names in os.walk(folder) for name in names)
+                self.assertEqual({name: entry.get(name) for name in (
+                    "DisplayName", "DisplayVersion", "Publisher", "DisplayIcon",
+                    "InstallLocation", "UninstallString", "QuietUninstallString", "NoModify",
+                    "NoRepair")}, {
+                    "DisplayName": "Velmora", "DisplayVersion": version,
+                    "Publisher": "Дубильня", "DisplayIcon": location + r"\Velmora.exe",
+                    "InstallLocation": location,
+                    "UninstallString": f'"{location}\\Uninstall.exe" /{mode}',
+                    "QuietUninstallString": f'"{location}\\Uninstall.exe" /S /{mode}',
+                    "NoModify": 1, "NoRepair": 1})
+                self.assertAlmostEqual(entry["EstimatedSize"], size / 1024, delta=64)
+
+                self.start_and_exit(prefix, os.path.join(folder, "Velmora.exe"))
+
+                self.uninstall(prefix, entry["QuietUninstallString"])
+                self.assertFalse(os.path.exists(folder), "the install folder is left")
+                self.assertFalse(os.path.exists(start_menu), "the Start menu entry is left")
+                left = sorted(path for path in files_in(drive) - files_before
+                              if not is_temporary(path))
+                self.assertEqual(left, [], "left behind by the uninstaller")
+                self.assertEqual(sorted(self.software(prefix) - software_before), [],
+                                 "registry keys left behind")
+
+    def test_records(self):
+        """The installer's own version record, and the manifest of the program it installs."""
+        version = file_version(os.path.join(os.path.dirname(CPACK_CONFIG), "Velmora.exe"))
+        self.assertEqual(version_record(installer()), {
+            "ProductName": "Velmora", "ProductVersion": version, "FileVersion": version,
+            "FileDescription": f"Velmora {version} Setup", "CompanyName": "Дубильня",
+            "LegalCopyright": "© 2026 Velmora developers, GPL-3.0-or-later"})
+        with tempfile.TemporaryDirectory(prefix="velmora-zip-") as folder:
+            with zipfile.ZipFile(package("Velmora-*-win32.zip")) as archive:
+                program, = [name for name in archive.namelist() if name.endswith("/Velmora.exe")]
+                archive.extract(program, folder)
+            manifest = subprocess.run(["wrestool", "-x", "--raw", "--type=24", "--name=1",
+                                       os.path.join(folder, program)], check=True,
+                                      capture_output=True, timeout=60).stdout.decode()
+        self.assertIn('<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>', manifest)
+        self.assertIn("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                      "PerMonitorV2</dpiAwareness>", manifest)
+        self.assertIn('<requestedExecutionLevel level="asInvoker" uiAccess="false"/>', manifest)
+
+
+class RefusalTest(InstallerTestCase):
+    def test_refuses_windows_older_than_10_1703(self):
+        prefix = self.wine()
+        self.assertEqual(prefix.run("winecfg", "/v", "win81")[0], 0)
         drive = os.path.join(prefix.path, "drive_c")
-        before = files_in(drive)
-        status, printed = prefix.run(package("Velmora-*-win32.exe"), "/S", timeout=INSTALL_TIMEOUT)
-        self.assertEqual(status, 0, printed)
+        files_before, software_before = files_in(drive), self.software(prefix)
+        self.install(prefix, status=EXIT_OLD_WINDOWS)
+        self.assertEqual(sorted(p for p in files_in(drive) - files_before if not is_temporary(p)),
+                         [], "written by a refused installer")
+        self.assertEqual(sorted(self.software(prefix) - software_before), [])
 
-        folder = os.path.join(drive, "Program Files", "Velmora")
-        start_menu = os.path.join(drive, "ProgramData", "Microsoft", "Windows", "Start Menu",
-                                  "Programs", "Velmora")
-        self.assertTrue(os.path.isfile(os.path.join(folder, "Velmora.exe")))
-        self.assertTrue(os.path.isfile(os.path.join(start_menu, "Velmora.lnk")))
-        key = self.registry_key(UNINSTALL_KEY)
-        self.assertIsNotNone(key, "no uninstaller registered")
-        self.assertRegex(key, r"DisplayVersion\s+REG_SZ\s+1\.0")
-        self.assertRegex(key, r"DisplayIcon\s+REG_SZ\s+C:\\Program Files\\Velmora\\Velmora\.exe")
-        self.assertRegex(key, r'UninstallString\s+REG_SZ\s+'
-                              r'"C:\\Program Files\\Velmora\\Uninstall\.exe"')
+    def test_leaves_a_running_velmora_alone(self):
+        prefix = self.wine()
+        # A folder without spaces: _?= takes the rest of the command line as it stands, unquoted.
+        self.install(prefix, "/CurrentUser")
+        folder, _ = self.places(prefix, "CurrentUser")
+        calculator = Calculator(prefix, os.path.join(folder, "Velmora.exe"))
+        self.addCleanup(calculator.stop)
 
-        self.start_and_exit(os.path.join(folder, "Velmora.exe"))
-
-        # The uninstaller copies itself into the temporary folder, starts the copy and returns:
-        # what it removes is waited for.
-        status, printed = prefix.run(os.path.join(folder, "Uninstall.exe"), "/S",
-                                     timeout=INSTALL_TIMEOUT)
-        self.assertEqual(status, 0, printed)
-        wait_for("the install folder to be removed", lambda: not os.path.exists(folder),
+        def state():
+            return (self.entries(prefix), {path: os.stat(os.path.join(folder, path)).st_mtime_ns
+                                           for path in files_in(folder)})
+        before = state()
+        self.install(prefix, status=EXIT_VELMORA_RUNS)
+        done, printed = prefix.run(os.path.join(folder, "Uninstall.exe"), "/S",
+                                   "_?=C:" + folder.split("drive_c", 1)[1].replace("/", "\\"), timeout=INSTALL_TIMEOUT)
+        self.assertEqual(done, EXIT_VELMORA_RUNS, printed)
+        # As the Start menu starts it: the copy in the temporary folder refuses too.
+        done, printed = prefix.run(os.path.join(folder, "Uninstall.exe"), "/S",
+                                   timeout=INSTALL_TIMEOUT)
+        wait_for("the uninstaller's copy to end",
+                 lambda: all("Velmora.exe" in line for line in prefix.programs()),
                  timeout=INSTALL_TIMEOUT)
-        wait_for("the uninstaller's copy to end", lambda: not prefix.programs(),
-                 timeout=INSTALL_TIMEOUT)
-        self.assertFalse(os.path.exists(start_menu), "the Start menu entry is left")
-        self.assertIsNone(self.registry_key(UNINSTALL_KEY), "the uninstaller is still registered")
-        left = sorted(path for path in files_in(drive) - before if not is_temporary(path))
-        self.assertEqual(left, [], "left behind by the uninstaller")
+        self.assertEqual(state(), before, "changed under the running Velmora")
+        self.assertIsNone(calculator.process.poll(), "Velmora was ended")
+        self.assertEqual(calculator.visible_windows(), [calculator.window])
 
 
-class ZipTest(PackageTestCase):
+class UpgradeTest(InstallerTestCase):
+    def test_replaces_an_install_in_place(self):
+        with tempfile.TemporaryDirectory(prefix="velmora-upgrade-") as work:
+            # The old version shipped a plugin that the new one no longer has.
+            stale = os.path.join(work, "stale")
+            os.makedirs(os.path.join(stale, "imageformats"))
+            with open(os.path.join(stale, "imageformats", "qgif.dll"), "wb") as plugin:
+                plugin.write(b"MZ")
+            old = repack(os.path.join(work, "old"), extra=stale)
+            newer = repack(os.path.join(work, "newer"), version="1.1")
+            current = file_version(os.path.join(os.path.dirname(CPACK_CONFIG), "Velmora.exe"))
+            for new, version in ((installer(), current), (newer, "1.01")):
+                with self.subTest(version=version):
+                    prefix = self.wine()
+                    self.install(prefix, "/CurrentUser", program=old)
+                    folder, _ = self.places(prefix, "CurrentUser")
+                    planted = os.path.join(folder, "imageformats", "qgif.dll")
+                    self.assertTrue(os.path.isfile(planted))
+                    self.install(prefix, program=new)  # the mode of the install found
+                    entries = self.entries(prefix)
+                    self.assertEqual([(mode, [entry["DisplayVersion"] for entry in found])
+                                      for mode, found in entries.items()],
+                                     [("CurrentUser", [version])])
+                    self.assertFalse(os.path.exists(planted), "a file of the old version is left")
+                    self.assertTrue(os.path.isfile(os.path.join(folder, "imageformats",
+                                                                "qjpeg.dll")))
+                    self.assertTrue(os.path.isfile(os.path.join(folder, "Uninstall.exe")))
+
+
+class PagesTest(InstallerTestCase):
+    TEXTS = {
+        "ru": {"setup": "Установка Velmora", "uninstall": "Удаление Velmora",
+               "welcome": "Velmora подсчитывает, сколько прочности осталось у игровой вещи на всю её "
+                          "жизнь, с учётом всех починок впереди.",
+               "next": "&Далее >", "licence": "Лицензионное соглашение",
+               "mode": "Установить только для текущего пользователя",
+               "folder": "Папка установки", "run": "&Запустить Velmora",
+               "running": "Velmora сейчас запущена. Закройте её и нажмите «Повтор», чтобы "
+                          "продолжить установку, или «Отмена», чтобы ничего не менять.",
+               "confirm": "Удаление Velmora из компьютера.", "done": "Удаление завершено",
+               "uninstall link": "Удалить Velmora.lnk"},
+        "en": {"setup": "Velmora Setup", "uninstall": "Velmora Uninstall",
+               "welcome": "Velmora tells you how much durability a game item still has over its "
+                          "whole life, counting every repair still to come.",
+               "next": "&Next >", "licence": "License Agreement",
+               "mode": "Install just for me", "folder": "Destination Folder",
+               "run": "&Run Velmora",
+               "running": "Velmora is running. Close it, then click Retry to install, or click "
+                          "Cancel to leave Velmora as it is.",
+               "confirm": "Remove Velmora from your computer.", "done": "Uninstallation Complete",
+               "uninstall link": "Uninstall Velmora.lnk"},
+    }
+
+    def shown(self, prefix, caption, expected):
+        """Waits until a window whose caption starts with caption shows a text with the expected
+        line, which may be a line of a longer text; returns all the window's lines."""
+        def lines():
+            done, printed = prefix.run(WINDOW_TEXTS, caption)
+            found = printed.splitlines()
+            return done == 0 and expected in found and found
+        return wait_for(f"«{expected}» in «{caption}»", lines)
+
+    def key(self, prefix, key):
+        run("xdotool", "key", key, env=prefix.env)
+
+    def test_speaks_the_users_language(self):
+        version = file_version(os.path.join(os.path.dirname(CPACK_CONFIG), "Velmora.exe"))
+        branding = f"Velmora {version}"
+        for language, texts in self.TEXTS.items():
+            with self.subTest(language=language):
+                prefix = self.wine(language)
+                setup = WindowsProgram(prefix, installer(), texts["setup"])
+                self.addCleanup(setup.stop)
+                page = self.shown(prefix, texts["setup"], texts["welcome"])
+                self.assertIn(texts["next"], page)
+                self.key(prefix, "Return")
+                page = self.shown(prefix, texts["setup"], texts["licence"])
+                self.assertIn(branding, page)
+                self.key(prefix, "Return")  # accepted
+                self.shown(prefix, texts["setup"], texts["mode"])
+                self.key(prefix, "Return")  # for everyone, as an administrator is asked first
+                self.shown(prefix, texts["setup"], texts["folder"])
+                self.key(prefix, "Return")  # installs
+                self.shown(prefix, texts["setup"], texts["run"])
+                self.key(prefix, "Return")  # finishes, starting Velmora
+                self.assertEqual(setup.wait_for_exit(), 0)
+                velmora = wait_for("Velmora started by the finish page", lambda: run(
+                    "xdotool", "search", "--onlyvisible", "--name", "^Калькулятор$",
+                    env=prefix.env).split())[0]
+                folder, start_menu = self.places(prefix, "AllUsers")
+                self.assertIn(texts["uninstall link"], os.listdir(start_menu))
+
+                # The installer again, while that Velmora runs: asked to close it, cancelled.
+                again = WindowsProgram(prefix, installer(), texts["setup"])
+                self.addCleanup(again.stop)
+                self.shown(prefix, texts["setup"], texts["running"])
+                self.key(prefix, "Escape")
+                self.assertEqual(again.wait_for_exit(), EXIT_VELMORA_RUNS)
+                run("xdotool", "windowactivate", "--sync", velmora, "key", "alt+F4",
+                    env=prefix.env)
+                wait_for("Velmora to end", lambda: not any(
+                    "Velmora.exe" in line for line in prefix.programs()))
+
+                # The uninstaller, as the Start menu starts it: its copy shows the pages.
+                process = subprocess.Popen(["wine", os.path.join(folder, "Uninstall.exe")],
+                                           env=prefix.env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL)
+                self.addCleanup(end, process)
+                page = self.shown(prefix, texts["uninstall"], texts["confirm"])
+                self.assertIn(branding, page)
+                self.key(prefix, "Return")
+                self.shown(prefix, texts["uninstall"], texts["done"])
+                self.key(prefix, "Return")
+                wait_for("the uninstaller to end", lambda: not prefix.programs(),
+                         timeout=INSTALL_TIMEOUT)
+                self.assertFalse(os.path.exists(folder))
+
+
+class ZipTest(InstallerTestCase):
     def test_unpacked_program_runs_as_it_is(self):
+        prefix = self.wine()
         with tempfile.TemporaryDirectory(prefix="velmora-zip-") as folder:
             with zipfile.ZipFile(package("Velmora-*-win32.zip")) as archive:
                 archive.extractall(folder)
             programs = glob.glob(os.path.join(folder, "**", "Velmora.exe"), recursive=True)
             self.assertEqual(len(programs), 1, programs)
-            self.start_and_exit(programs[0])
+            self.start_and_exit(prefix, programs[0])
 
 
 if __name__ == "__main__":

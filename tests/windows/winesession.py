@@ -34,10 +34,28 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-class WinePrefix:
-    """A fresh 32-bit Wine prefix in a temporary folder, with its own wineserver."""
+# Windows' display language follows the Unix locale that Wine starts in. The locales are compiled into a private
+# folder (glibc's LOCPATH), so that the machine needs none generated.
+LOCALES = {"ru": "ru_RU", "en": "en_US"}
+_locale_folder = None
 
-    def __init__(self, session):
+
+def locale_folder():
+    global _locale_folder
+    if _locale_folder is None:
+        _locale_folder = tempfile.mkdtemp(prefix="velmora-locales-")
+        for name in LOCALES.values():
+            subprocess.run(["localedef", "-i", name, "-f", "UTF-8",
+                            os.path.join(_locale_folder, name + ".UTF-8")],
+                           check=True, capture_output=True, timeout=60)
+    return _locale_folder
+
+
+class WinePrefix:
+    """A fresh 32-bit Wine prefix in a temporary folder, with its own wineserver; language "ru" or
+    "en" starts its programs in that locale, None in Debian's C locale."""
+
+    def __init__(self, session, language=None):
         self.session = session
         self.folder = tempfile.mkdtemp(prefix="velmora-wine-")
         self.path = os.path.join(self.folder, "prefix")
@@ -49,6 +67,9 @@ class WinePrefix:
                         # crash ends the program instead of stopping it in the debugger
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d")
         self.env.pop("WINEPATH", None)
+        if language:
+            name = LOCALES[language] + ".UTF-8"
+            self.env.update(LOCPATH=locale_folder(), LANG=name, LC_ALL=name)
         self._server = None
 
     def start(self):
@@ -129,13 +150,36 @@ class WinePrefix:
             output.seek(0)
             return status, output.read().decode(errors="replace")
 
+    def registry(self, key):
+        """The key and its subkeys as {path: {value name: value}}, read from what reg exports;
+        strings unescaped, DWORDs as ints, other kinds as exported. {} when there is no such key."""
+        exported = os.path.join(self.folder, "export.reg")
+        status, _ = self.run("reg", "export", key, windows_path(exported), "/y")
+        if status != 0:
+            return {}
+        with open(exported, encoding="utf-16") as file:
+            text = file.read().replace("\\\n  ", "")
+        os.remove(exported)
+        keys, values = {}, None
+        for line in text.splitlines():
+            if line.startswith("[") and line.endswith("]"):
+                values = keys.setdefault(line[1:-1], {})
+            elif (match := re.match(r'^(?:"((?:[^"\\]|\\.)*)"|@)=(.*)$', line)) and values is not None:
+                name, value = match.group(1) or "", match.group(2)
+                if value.startswith('"'):
+                    value = re.sub(r"\\(.)", r"\1", value[1:-1])
+                elif value.startswith("dword:"):
+                    value = int(value[6:], 16)
+                values[re.sub(r"\\(.)", r"\1", name)] = value
+        return keys
+
 
 @contextlib.contextmanager
-def wine_session():
+def wine_session(language=None):
     """A fresh prefix in its own Xvfb with openbox, all ended when the block is left."""
     session = XSession(accessibility=False).start()
     try:
-        prefix = WinePrefix(session).start()
+        prefix = WinePrefix(session, language).start()
         try:
             yield prefix
         finally:
