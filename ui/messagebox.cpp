@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -29,12 +30,24 @@ public:
     {
         // Some styles put an icon on the OK button; the box has none anywhere.
         button(QMessageBox::Ok)->setIcon(QIcon());
+        // The key that opened the box may still be held: its repeats reach the OK button.
+        button(QMessageBox::Ok)->installEventFilter(this);
         auto *grid = static_cast<QGridLayout *>(layout());
         grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Only a new press closes the box, not a key held since before it opened.
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+            static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+            return true;
+        }
+        return QMessageBox::eventFilter(watched, event);
+    }
+
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event); // gives the box its final size

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +20,19 @@ using namespace Qt::StringLiterals;
 namespace {
 const auto AboutText =
     u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."_s;
+// Counts the message boxes shown while it lives.
+struct BoxCounter : QObject
+{
+    BoxCounter() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched))
+            ++opened;
+        return false;
+    }
+    int opened = 0;
+};
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -43,6 +57,8 @@ private Q_SLOTS:
     void spaceClicksTheFocusedButton();
     void enterClicksTheFocusedButton_data();
     void enterClicksTheFocusedButton();
+    void heldKeyOpensOneBox_data();
+    void heldKeyOpensOneBox();
     void calculate_data();
     void calculate();
     void userGoesOnAfterAFailure();
@@ -310,6 +326,87 @@ void TestForm1::enterClicksTheFocusedButton()
     QCOMPARE(m_boxes->seen.first().text, message);
     QCOMPARE(fieldsShown(), u"5|10"_s);
     QTRY_COMPARE(QApplication::focusWidget(), focused);
+}
+
+void TestForm1::heldKeyOpensOneBox_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    // clang-format off
+    QTest::newRow("Return on Command1") << "Command1" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter on Command1") << "Command1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space on Command1") << "Command1" << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Return on Command2") << "Command2" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    // clang-format on
+}
+
+void TestForm1::heldKeyOpensOneBox()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    m_boxes.reset(); // the keys answer the box here
+    showForm();
+    control<QLineEdit>("Text1")->setText(u"5"_s);
+    control<QLineEdit>("Text2")->setText(u"10"_s);
+    m_form->findChild<QPushButton *>(button)->setFocus();
+    BoxCounter boxes;
+
+    // As X delivers a held key: a press, then a release and a press for each repeat, all marked
+    // auto-repeated, then the release. Each goes to whatever has the focus then, the box once it
+    // is up, from a timer of its own: Qt fires no timer again while its last timeout still runs,
+    // as it does while the box opened by one key is up.
+    QList<std::function<void()>> script;
+    const auto hold = [&] {
+        const auto stroke = [&](QEvent::Type type, bool autoRepeat) {
+            script << [=] {
+                QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers),
+                                key == Qt::Key_Space ? u" "_s : u"\r"_s, autoRepeat);
+                QApplication::sendEvent(QApplication::focusWidget(), &event);
+            };
+        };
+        stroke(QEvent::KeyPress, false);
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            stroke(QEvent::KeyRelease, true);
+            stroke(QEvent::KeyPress, true);
+        }
+        stroke(QEvent::KeyRelease, false);
+    };
+    bool upAfterTheHold = false;
+    int boxesAfterTheHold = 0;
+    hold();
+    script << [&] {
+        const QWidget *box = QApplication::activeModalWidget();
+        upAfterTheHold = box && box->isVisible();
+        boxesAfterTheHold = boxes.opened;
+    };
+    hold(); // a new press closes the box, held or not
+    std::function<void()> runNext = [&] {
+        if (script.isEmpty())
+            return;
+        const std::function<void()> step = script.takeFirst();
+        QTimer::singleShot(2, this, runNext);
+        step();
+    };
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [] {
+        if (auto *stuck = QApplication::activeModalWidget())
+            stuck->close();
+    });
+    watchdog.start(10000);
+
+    runNext();
+    QTRY_VERIFY(script.isEmpty());
+    QTest::qWait(50);
+    QVERIFY2(upAfterTheHold, "the held key closed the box it opened");
+    QCOMPARE(boxesAfterTheHold, 1);
+    QCOMPARE(boxes.opened, 1);
+    QVERIFY2(!QApplication::activeModalWidget(), "a new press did not close the box");
+    QVERIFY(watchdog.isActive());
 }
 
 void TestForm1::calculate_data()
