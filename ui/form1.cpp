@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +33,18 @@ QRect pixels(int left, int top, int width, int height)
 {
     return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
             height / TwipsPerPixel};
+}
+
+// Qt centres the font's line, its ascent over its descent, in a field. This font's ascent is no
+// taller than its capitals and its descent is deep, so that the digits sat high and the marks
+// above capitals were cut off. The text area is made taller below the field, by what centres the
+// capitals' height instead: the marks then show whole, and the digits, as tall as the capitals,
+// sit in the middle.
+void centreCapitals(QLineEdit *field)
+{
+    const QFontMetrics metrics(field->font());
+    const int extra = metrics.capHeight() + metrics.descent() - metrics.ascent();
+    field->setTextMargins(0, 0, 0, -std::max(extra, 0));
 }
 
 void createControl(const ControlDescription &description, QWidget *parent)
@@ -48,6 +61,8 @@ void createControl(const ControlDescription &description, QWidget *parent)
     control->setGeometry(
         pixels(description.left, description.top, description.width, description.height));
     control->setFont(garamondFont(description.font.pointSize, description.font.bold));
+    if (auto *textBox = qobject_cast<QLineEdit *>(control))
+        centreCapitals(textBox);
 }
 
 } // namespace

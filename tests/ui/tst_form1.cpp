@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "captionink.h"
+#include "fieldink.h"
 #include "form1.h"
 #include "messageboxcatcher.h"
 
@@ -50,6 +51,8 @@ private Q_SLOTS:
     void backgroundIsTheTextureUnscaled();
     void calculateCaptionWrapsOntoTwoLines();
     void fieldsSayWhatTheyHold();
+    void fieldTextIsWholeAndCentred_data();
+    void fieldTextIsWholeAndCentred();
     void focusStartsOnCalculate();
     void tabWalksTheOrderAndBack();
     void enterAndEscapeInAFieldClickNothing_data();
@@ -213,6 +216,49 @@ void TestForm1::fieldsSayWhatTheyHold()
     QCOMPARE(maximum->accessibleName(), u"Максимальная прочность"_s);
     QCOMPARE(current->toolTip(), current->accessibleName());
     QCOMPARE(maximum->toolTip(), maximum->accessibleName());
+}
+
+void TestForm1::fieldTextIsWholeAndCentred_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QString>("text");
+
+    for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
+        for (const QString &text : {u"ЁЙ"_s, u"ÅÉ"_s, u"10"_s, u"Жy"_s})
+            QTest::addRow("%s at %g", qPrintable(text), scale) << scale << text;
+    }
+}
+
+void TestForm1::fieldTextIsWholeAndCentred()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QString, text);
+
+    for (auto *field : {control<QLineEdit>("Text1"), control<QLineEdit>("Text2")}) {
+        const FieldInk ink = fieldInk(field, text, scale);
+        const auto rows = [](const QRect &rect) {
+            return QStringLiteral("rows %1-%2").arg(rect.top()).arg(rect.bottom());
+        };
+        const QString seen =
+            QStringLiteral("%1: ink %2, in the open %3; text area %4 of %5")
+                .arg(field->objectName(), rows(ink.bounds), rows(ink.unclipped), rows(ink.textArea))
+                .arg(ink.field.height());
+        // Nothing cut off: as tall as where nothing clips it.
+        QVERIFY2(ink.bounds.height() >= ink.unclipped.height(), qPrintable(seen));
+        // From the marks over the capitals to the tail of a "y" the font is as tall as the text
+        // area at 96 dpi, and a device pixel taller at the other scales: there the tail may
+        // reach onto the frame's bottom line.
+        const bool descends = text.contains(u'y');
+        QVERIFY2(descends ? QRect(QPoint(), ink.field).contains(ink.bounds)
+                          : ink.textArea.contains(ink.bounds),
+                 qPrintable(seen));
+        if (text.front().isDigit()) {
+            // The middle of the digits within a pixel of the field's middle.
+            const int above = ink.bounds.top();
+            const int below = ink.field.height() - 1 - ink.bounds.bottom();
+            QVERIFY2(qAbs(above - below) <= 2 * scale, qPrintable(seen));
+        }
+    }
 }
 
 void TestForm1::focusStartsOnCalculate()
