@@ -16,8 +16,6 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
-#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -102,8 +100,7 @@ Form1::Form1(QWidget *parent)
     texture.setClipRect(rect()); // only the top-left corner shows: decode no more
     m_background = QPixmap::fromImage(texture.read());
     create();
-    setGeometry(placeOnScreen(client, windowHandle()->frameMargins(),
-                              windowHandle()->screen()->availableGeometry()));
+    placeWindow(this, client);
     excludeFromTaskbar(this);
     Command1->setFocus();
 }

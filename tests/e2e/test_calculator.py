@@ -211,6 +211,35 @@ class MessageBoxPlacementTest(CalculatorTestCase):
         self.assert_box_leaves_the_window_in_view(INFO)
 
 
+class ScaleTwoTest(CalculatorTestCase):
+    """At scale 2 the window's place lies past the right edge of the 1280 x 1024 screen."""
+
+    def setUp(self):
+        self.calculator = Calculator(session, PROGRAM, env={"QT_SCALE_FACTOR": "2"})
+        self.addCleanup(self.calculator.stop)
+
+    def test_window_pulled_in_with_its_frame(self):
+        work_area = self.calculator.work_area()
+        self.assertEqual(self.calculator.client_geometry()[2:], (324, 274))
+        wait_for("the window's frame wholly on the screen, against its right edge", lambda: (
+            lambda frame: contains(work_area, frame) and frame[0] + frame[2] >= work_area[2] - 2)(
+                self.calculator.frame_geometry(self.calculator.window)))
+
+    def test_boxes_clear_of_the_whole_window(self):
+        self.enter("0", "10")
+        for button in (CALCULATE, INFO):
+            self.calculator.click(button)
+            self.calculator.wait_for_message_box()
+            box = wait_for("the box to be the active window",
+                           self.calculator.active_window_other_than_main)
+            frame = wait_for("the box's frame", lambda: self.calculator.frame_geometry(box))
+            window = self.calculator.frame_geometry(self.calculator.window)
+            self.assertTrue(contains(self.calculator.work_area(), frame), frame)
+            self.assertFalse(intersect(frame, window), f"the box {frame} covers the window {window}")
+            self.calculator.key("Return")
+            self.calculator.wait_for_no_message_box()
+
+
 class InfoAndExitTest(CalculatorTestCase):
     def test_about_box(self):
         self.enter("3", "7")

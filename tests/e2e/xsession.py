@@ -55,8 +55,9 @@ def frame_geometry(env, window):
 
 
 class XSession:
-    def __init__(self, accessibility=True):
+    def __init__(self, accessibility=True, screen="1280x1024"):
         self._accessibility = accessibility
+        self._screen = screen
         self._processes = []
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER"):
@@ -64,7 +65,7 @@ class XSession:
 
     def start(self):
         read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self._screen + "x24",
                      "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -117,17 +118,19 @@ def end(process):
 class Calculator:
     """The program running in a session, seen from outside."""
 
-    def __init__(self, session, program):
+    def __init__(self, session, program, env=None):
         import pyatspi  # needs the session's bus, set by XSession.start()
 
         self._atspi = pyatspi
         self.session = session
+        # The accessibility tree gives Qt's scaled coordinates, not the screen's.
+        self._scale = float((env or {}).get("QT_SCALE_FACTOR", 1))
         self._errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
             [program], stderr=self._errors,
             # A Russian desktop, whatever the caller's locale: the messages' examples follow it.
             env=dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                     LC_ALL="ru_RU.UTF-8"))
+                     LC_ALL="ru_RU.UTF-8", **(env or {})))
         self.window = wait_for("the window «Калькулятор» to be shown", self._find_window)
         self.app = wait_for("the program in the accessibility tree", self._find_application)
         self.form = wait_for("the window in the accessibility tree",
@@ -195,7 +198,7 @@ class Calculator:
     def extents(self, name):
         """(x, y, width, height) of a control on the screen."""
         box = self.control(name).queryComponent().getExtents(self._atspi.DESKTOP_COORDS)
-        return box.x, box.y, box.width, box.height
+        return tuple(round(value * self._scale) for value in (box.x, box.y, box.width, box.height))
 
     def field_text(self, name):
         return self.control(name).queryText().getText(0, -1)
