@@ -105,6 +105,15 @@ Form1::Form1(QWidget *parent)
     Command1->setFocus();
 }
 
+void Form1::changeEvent(QEvent *event)
+{
+    // Qt shows where the focus is only once a key has moved it, and forgets that when the window
+    // is activated again; the window shows it always, as on Windows.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    QWidget::changeEvent(event);
+}
+
 void Form1::paintEvent(QPaintEvent *)
 {
     QPainter(this).drawPixmap(0, 0, m_background);

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void fieldTextIsWholeAndCentred_data();
     void fieldTextIsWholeAndCentred();
     void focusStartsOnCalculate();
+    void focusIsShownFromTheStart();
     void tabWalksTheOrderAndBack();
     void enterAndEscapeInAFieldClickNothing_data();
     void enterAndEscapeInAFieldClickNothing();
@@ -267,6 +268,23 @@ void TestForm1::focusStartsOnCalculate()
     QCOMPARE(QApplication::focusWidget(), control<QWidget>("Command1"));
     QVERIFY(control<QLineEdit>("Text1")->text().isEmpty());
     QVERIFY(control<QLineEdit>("Text2")->text().isEmpty());
+}
+
+void TestForm1::focusIsShownFromTheStart()
+{
+    showForm();
+    auto *calculate = control<QPushButton>("Command1");
+    const QImage focused = calculate->grab().toImage();
+    control<QLineEdit>("Text2")->setFocus();
+    const QImage unfocused = calculate->grab().toImage();
+    QVERIFY2(focused != unfocused, "no focus mark on Calculate at start");
+
+    // A click, then the box it opened closed: the focus is back, and shown.
+    calculate->setFocus();
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, calculate->geometry().center());
+    QTRY_COMPARE(m_boxes->seen.size(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), calculate);
+    QVERIFY2(calculate->grab().toImage() != unfocused, "no focus mark after the box closed");
 }
 
 void TestForm1::tabWalksTheOrderAndBack()
