@@ -9,7 +9,7 @@
 #include "form1description.h"
 #include "garamondfont.h"
 #include "messagebox.h"
-#include "taskbarexclusion.h"
+#include "windowmanagerhints.h"
 #include "windowplacement.h"
 
 #include <QCoreApplication>
@@ -101,7 +101,7 @@ Form1::Form1(QWidget *parent)
     m_background = QPixmap::fromImage(texture.read());
     create();
     placeWindow(this, client);
-    excludeFromTaskbar(this);
+    describeToWindowManager(this);
     Command1->setFocus();
 }
 

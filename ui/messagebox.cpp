@@ -4,6 +4,7 @@
 #include "messagebox.h"
 
 #include "messageboxplacement.h"
+#include "windowmanagerhints.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -51,6 +52,7 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event); // gives the box its final size
+        describeToWindowManager(this); // before it is mapped: no minimise for it either
         if (parentWidget())
             placeBesideParent();
     }

@@ -9,7 +9,7 @@ import sys
 import time
 import unittest
 
-from xsession import Calculator, XSession, wait_for
+from xsession import Calculator, XSession, run, wait_for
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 CURRENT, MAXIMUM = "Текущая прочность", "Максимальная прочность"
@@ -92,6 +92,25 @@ class WindowTest(CalculatorTestCase):
         self.assertTrue(flags & 1, "no function hints: " + motif)
         self.assertFalse(functions & (1 << 3), "minimise asked for: " + motif)
         self.assertFalse(functions & (1 << 4), "maximise asked for: " + motif)
+
+
+    def assert_only_moved_and_closed(self, window):
+        allowed = run("xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS", env=session.env)
+        for action in ("_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"):
+            self.assertIn(action, allowed)
+        # openbox honours the window's type here: it offers minimising to a toolbar only.
+        for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                       "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"):
+            self.assertNotIn(action, allowed, "the window manager offers " + action)
+
+    def test_window_and_box_offer_no_minimise_or_maximise(self):
+        self.assert_only_moved_and_closed(self.calculator.window)
+        self.calculator.click(INFO)
+        self.calculator.wait_for_message_box()
+        box = wait_for("the box to be the active window", self.calculator.active_window_other_than_main)
+        self.assert_only_moved_and_closed(box)
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
 
 
 class KeyboardTest(CalculatorTestCase):
