@@ -3,6 +3,7 @@
 
 #include "form1.h"
 
+#include "accessibleroles.h"
 #include "commandbutton.h"
 #include "durability.h"
 #include "failuremessage.h"
@@ -68,6 +69,7 @@ void createControl(const ControlDescription &description, QWidget *parent)
 Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
+    installAccessibleRoles();
     const FormDescription &form = Form1Description;
     setObjectName(u"Form1"_s);
     setWindowTitle(QString::fromUtf8(form.caption));
@@ -88,6 +90,9 @@ Form1::Form1(QWidget *parent)
     Text1->setAccessibleName(Text1->toolTip());
     Text2->setToolTip(u"Максимальная прочность"_s);
     Text2->setAccessibleName(Text2->toolTip());
+    // A screen reader would read the tooltip again as the description.
+    for (QLineEdit *field : {Text1, Text2})
+        field->setAccessibleDescription(u"Число, например 12 или 1,5"_s);
 
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);

@@ -259,6 +259,31 @@ class ScaleTwoTest(CalculatorTestCase):
             self.calculator.wait_for_no_message_box()
 
 
+class ScreenReaderTest(CalculatorTestCase):
+    """What a screen reader is told, through the accessibility tree."""
+
+    def test_window_is_a_frame_with_named_fields(self):
+        form = self.calculator.form
+        self.assertEqual((form.getRoleName(), form.name), ("frame", "Калькулятор"))
+        for name in (CURRENT, MAXIMUM):
+            field = self.calculator.control(name)
+            self.assertEqual(field.getRoleName(), "text")
+            self.assertNotEqual(field.description, name, "the description repeats the name")
+
+    def test_boxes_are_modal_alerts_with_their_text(self):
+        import pyatspi
+
+        self.enter("5", "10")
+        for button, text in ((CALCULATE, "50"), (INFO, ABOUT)):
+            self.calculator.click(button)
+            self.calculator.wait_for_message_box()
+            alert = next(child for child in self.calculator.app if child.getRoleName() == "alert")
+            self.assertEqual((alert.name, alert.description), ("Velmora", text))
+            self.assertTrue(alert.getState().contains(pyatspi.STATE_MODAL), button)
+            self.calculator.key("Return")
+            self.calculator.wait_for_no_message_box()
+
+
 class InfoAndExitTest(CalculatorTestCase):
     def test_about_box(self):
         self.enter("3", "7")
