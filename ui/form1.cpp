@@ -34,11 +34,11 @@ QRect pixels(int left, int top, int width, int height)
             height / TwipsPerPixel};
 }
 
-// Qt centres the font's line, its ascent over its descent, in a field. This font's ascent is no
-// taller than its capitals and its descent is deep, so that the digits sat high and the marks
-// above capitals were cut off. The text area is made taller below the field, by what centres the
-// capitals' height instead: the marks then show whole, and the digits, as tall as the capitals,
-// sit in the middle.
+// Qt centres the font's line, its ascent over its descent, in a field. This font's ascent is barely
+// taller than its capitals and its descent is deep (13 and 6 of 19 pixels), so that the digits sat
+// high and the marks over capitals were cut off at the top. The text area is made taller below the
+// field by what centres the capitals instead: the marks then show whole, and the digits, as tall
+// as the capitals, sit in the middle.
 void centreCapitals(QLineEdit *field)
 {
     const QFontMetrics metrics(field->font());
