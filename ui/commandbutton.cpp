@@ -3,6 +3,8 @@
 
 #include "commandbutton.h"
 
+#include "messagebox.h"
+
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -36,6 +38,8 @@ void CommandButton::keyPressEvent(QKeyEvent *event)
         QPushButton::keyPressEvent(event);
         return;
     }
-    if (!event->isAutoRepeat())
+    if (!event->isAutoRepeat()) {
+        const OpenedByKey opening(event->key());
         click();
+    }
 }

@@ -3,22 +3,22 @@
 
 #include "form1.h"
 
+#include "accessibleroles.h"
 #include "commandbutton.h"
 #include "durability.h"
 #include "failuremessage.h"
 #include "form1description.h"
 #include "garamondfont.h"
 #include "messagebox.h"
-#include "taskbarexclusion.h"
+#include "windowmanagerhints.h"
 #include "windowplacement.h"
 
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
-#include <QWindow>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -32,6 +32,18 @@ QRect pixels(int left, int top, int width, int height)
 {
     return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel,
             height / TwipsPerPixel};
+}
+
+// Qt centres the font's line, its ascent over its descent, in a field. This font's ascent is barely
+// taller than its capitals and its descent is deep (13 and 6 of 19 pixels), so that the digits sat
+// high and the marks over capitals were cut off at the top. The text area is made taller below the
+// field by what centres the capitals instead: the marks then show whole, and the digits, as tall
+// as the capitals, sit in the middle.
+void centreCapitals(QLineEdit *field)
+{
+    const QFontMetrics metrics(field->font());
+    const int extra = metrics.capHeight() + metrics.descent() - metrics.ascent();
+    field->setTextMargins(0, 0, 0, -std::max(extra, 0));
 }
 
 void createControl(const ControlDescription &description, QWidget *parent)
@@ -48,6 +60,8 @@ void createControl(const ControlDescription &description, QWidget *parent)
     control->setGeometry(
         pixels(description.left, description.top, description.width, description.height));
     control->setFont(garamondFont(description.font.pointSize, description.font.bold));
+    if (auto *textBox = qobject_cast<QLineEdit *>(control))
+        centreCapitals(textBox);
 }
 
 } // namespace
@@ -55,6 +69,7 @@ void createControl(const ControlDescription &description, QWidget *parent)
 Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
+    installAccessibleRoles();
     const FormDescription &form = Form1Description;
     setObjectName(u"Form1"_s);
     setWindowTitle(QString::fromUtf8(form.caption));
@@ -75,6 +90,9 @@ Form1::Form1(QWidget *parent)
     Text1->setAccessibleName(Text1->toolTip());
     Text2->setToolTip(u"Максимальная прочность"_s);
     Text2->setAccessibleName(Text2->toolTip());
+    // A screen reader would read the tooltip again as the description.
+    for (QLineEdit *field : {Text1, Text2})
+        field->setAccessibleDescription(u"Число, например 12 или 1,5"_s);
 
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
@@ -87,10 +105,18 @@ Form1::Form1(QWidget *parent)
     texture.setClipRect(rect()); // only the top-left corner shows: decode no more
     m_background = QPixmap::fromImage(texture.read());
     create();
-    setGeometry(placeOnScreen(client, windowHandle()->frameMargins(),
-                              windowHandle()->screen()->availableGeometry()));
-    excludeFromTaskbar(this);
+    placeWindow(this, client);
+    describeToWindowManager(this);
     Command1->setFocus();
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    // Qt shows where the focus is only once a key has moved it, and forgets that when the window
+    // is activated again; the window shows it always, as on Windows.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    QWidget::changeEvent(event);
 }
 
 void Form1::paintEvent(QPaintEvent *)

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 QRect placeMessageBox(const QSize &box, const QRect &window, const QRect &mustShow,
                       const QRect &shouldShow, const QRect &available)
 {
@@ -22,13 +24,14 @@ QRect placeMessageBox(const QSize &box, const QRect &window, const QRect &mustSh
     for (const QPoint &topLeft : wanted)
         places << placeOnScreen(QRect(topLeft, box), QMargins(), available);
 
-    for (const QRect &place : std::as_const(places)) {
-        if (!place.intersects(mustShow) && !place.intersects(shouldShow))
-            return place;
-    }
-    for (const QRect &place : std::as_const(places)) {
-        if (!place.intersects(mustShow))
-            return place;
+    // What each place may cover, from the best kind of place to the least.
+    const QList<QRect> leftInView[] = {{window}, {mustShow, shouldShow}, {mustShow}};
+    for (const QList<QRect> &kept : leftInView) {
+        for (const QRect &place : std::as_const(places)) {
+            if (std::none_of(kept.cbegin(), kept.cend(),
+                             [&place](const QRect &rect) { return place.intersects(rect); }))
+                return place;
+        }
     }
     return places.first();
 }

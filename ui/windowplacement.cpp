@@ -3,6 +3,11 @@
 
 #include "windowplacement.h"
 
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
 #include <algorithm>
 
 QRect placeOnScreen(const QRect &client, const QMargins &frame, const QRect &available)
@@ -15,4 +20,49 @@ QRect placeOnScreen(const QRect &client, const QMargins &frame, const QRect &ava
     left = std::max(left, available.left());
     top = std::max(top, available.top());
     return {QPoint(left + frame.left(), top + frame.top()), client.size()};
+}
+
+namespace {
+
+QRect placedOnItsScreen(QWidget *window, const QRect &client)
+{
+    QWindow *handle = window->windowHandle();
+    return placeOnScreen(client, handle->frameMargins(), handle->screen()->availableGeometry());
+}
+
+// On X11 a window has no frame until the window manager takes it on, just before it is first
+// shown: then the place is checked again.
+class FramedPlacement : public QObject
+{
+public:
+    FramedPlacement(QWidget *window, const QRect &client)
+        : QObject(window)
+        , m_window(window)
+        , m_client(client)
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && m_window->windowHandle()->isExposed()) {
+            const QRect placed = placedOnItsScreen(m_window, m_client);
+            if (placed != m_window->geometry())
+                m_window->setGeometry(placed);
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QRect m_client;
+};
+
+} // namespace
+
+void placeWindow(QWidget *window, const QRect &client)
+{
+    window->setGeometry(placedOnItsScreen(window, client));
+    window->windowHandle()->installEventFilter(new FramedPlacement(window, client));
 }

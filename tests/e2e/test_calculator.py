@@ -9,7 +9,7 @@ import sys
 import time
 import unittest
 
-from xsession import Calculator, XSession, wait_for
+from xsession import Calculator, XSession, run, wait_for
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 CURRENT, MAXIMUM = "Текущая прочность", "Максимальная прочность"
@@ -92,6 +92,25 @@ class WindowTest(CalculatorTestCase):
         self.assertTrue(flags & 1, "no function hints: " + motif)
         self.assertFalse(functions & (1 << 3), "minimise asked for: " + motif)
         self.assertFalse(functions & (1 << 4), "maximise asked for: " + motif)
+
+
+    def assert_only_moved_and_closed(self, window):
+        allowed = run("xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS", env=session.env)
+        for action in ("_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"):
+            self.assertIn(action, allowed)
+        # openbox honours the window's type here: it offers minimising to a toolbar only.
+        for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                       "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"):
+            self.assertNotIn(action, allowed, "the window manager offers " + action)
+
+    def test_window_and_box_offer_no_minimise_or_maximise(self):
+        self.assert_only_moved_and_closed(self.calculator.window)
+        self.calculator.click(INFO)
+        self.calculator.wait_for_message_box()
+        box = wait_for("the box to be the active window", self.calculator.active_window_other_than_main)
+        self.assert_only_moved_and_closed(box)
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
 
 
 class KeyboardTest(CalculatorTestCase):
@@ -209,6 +228,60 @@ class MessageBoxPlacementTest(CalculatorTestCase):
         self.enter("5", "10")
         self.assert_box_leaves_the_window_in_view(CALCULATE)
         self.assert_box_leaves_the_window_in_view(INFO)
+
+
+class ScaleTwoTest(CalculatorTestCase):
+    """At scale 2 the window's place lies past the right edge of the 1280 x 1024 screen."""
+
+    def setUp(self):
+        self.calculator = Calculator(session, PROGRAM, env={"QT_SCALE_FACTOR": "2"})
+        self.addCleanup(self.calculator.stop)
+
+    def test_window_pulled_in_with_its_frame(self):
+        work_area = self.calculator.work_area()
+        self.assertEqual(self.calculator.client_geometry()[2:], (324, 274))
+        wait_for("the window's frame wholly on the screen, against its right edge", lambda: (
+            lambda frame: contains(work_area, frame) and frame[0] + frame[2] >= work_area[2] - 2)(
+                self.calculator.frame_geometry(self.calculator.window)))
+
+    def test_boxes_clear_of_the_whole_window(self):
+        self.enter("0", "10")
+        for button in (CALCULATE, INFO):
+            self.calculator.click(button)
+            self.calculator.wait_for_message_box()
+            box = wait_for("the box to be the active window",
+                           self.calculator.active_window_other_than_main)
+            frame = wait_for("the box's frame", lambda: self.calculator.frame_geometry(box))
+            window = self.calculator.frame_geometry(self.calculator.window)
+            self.assertTrue(contains(self.calculator.work_area(), frame), frame)
+            self.assertFalse(intersect(frame, window), f"the box {frame} covers the window {window}")
+            self.calculator.key("Return")
+            self.calculator.wait_for_no_message_box()
+
+
+class ScreenReaderTest(CalculatorTestCase):
+    """What a screen reader is told, through the accessibility tree."""
+
+    def test_window_is_a_frame_with_named_fields(self):
+        form = self.calculator.form
+        self.assertEqual((form.getRoleName(), form.name), ("frame", "Калькулятор"))
+        for name in (CURRENT, MAXIMUM):
+            field = self.calculator.control(name)
+            self.assertEqual(field.getRoleName(), "text")
+            self.assertNotEqual(field.description, name, "the description repeats the name")
+
+    def test_boxes_are_modal_alerts_with_their_text(self):
+        import pyatspi
+
+        self.enter("5", "10")
+        for button, text in ((CALCULATE, "50"), (INFO, ABOUT)):
+            self.calculator.click(button)
+            self.calculator.wait_for_message_box()
+            alert = next(child for child in self.calculator.app if child.getRoleName() == "alert")
+            self.assertEqual((alert.name, alert.description), ("Velmora", text))
+            self.assertTrue(alert.getState().contains(pyatspi.STATE_MODAL), button)
+            self.calculator.key("Return")
+            self.calculator.wait_for_no_message_box()
 
 
 class InfoAndExitTest(CalculatorTestCase):

@@ -97,8 +97,9 @@ class Panel:
 
 
 class XSession:
-    def __init__(self, accessibility=True):
+    def __init__(self, accessibility=True, screen="1280x1024"):
         self._accessibility = accessibility
+        self._screen = screen
         self._processes = []
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER"):
@@ -106,7 +107,7 @@ class XSession:
 
     def start(self):
         read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self._screen + "x24",
                      "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,))
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -165,6 +166,8 @@ class Calculator:
 
         self._atspi = pyatspi
         self.session = session
+        # The accessibility tree gives Qt's scaled coordinates, not the screen's.
+        self._scale = float((env or {}).get("QT_SCALE_FACTOR", 1))
         self._errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
             [program], stderr=self._errors,
@@ -238,7 +241,7 @@ class Calculator:
     def extents(self, name):
         """(x, y, width, height) of a control on the screen."""
         box = self.control(name).queryComponent().getExtents(self._atspi.DESKTOP_COORDS)
-        return box.x, box.y, box.width, box.height
+        return tuple(round(value * self._scale) for value in (box.x, box.y, box.width, box.height))
 
     def field_text(self, name):
         return self.control(name).queryText().getText(0, -1)

@@ -3,6 +3,7 @@
 
 #include "captionink.h"
 #include "commandbutton.h"
+#include "fieldink.h"
 #include "form1.h"
 #include "messageboxcatcher.h"
 
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +22,19 @@ using namespace Qt::StringLiterals;
 namespace {
 const auto AboutText =
     u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."_s;
+// Counts the message boxes shown while it lives.
+struct BoxCounter : QObject
+{
+    BoxCounter() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched))
+            ++opened;
+        return false;
+    }
+    int opened = 0;
+};
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -37,7 +52,10 @@ private Q_SLOTS:
     void backgroundIsTheTextureUnscaled();
     void calculateCaptionWrapsOntoTwoLines();
     void fieldsSayWhatTheyHold();
+    void fieldTextIsWholeAndCentred_data();
+    void fieldTextIsWholeAndCentred();
     void focusStartsOnCalculate();
+    void focusIsShownFromTheStart();
     void tabWalksTheOrderAndBack();
     void noButtonLooksLikeTheDefault_data();
     void noButtonLooksLikeTheDefault();
@@ -46,6 +64,8 @@ private Q_SLOTS:
     void spaceClicksTheFocusedButton();
     void enterClicksTheFocusedButton_data();
     void enterClicksTheFocusedButton();
+    void heldKeyOpensOneBox_data();
+    void heldKeyOpensOneBox();
     void calculate_data();
     void calculate();
     void userGoesOnAfterAFailure();
@@ -202,12 +222,72 @@ void TestForm1::fieldsSayWhatTheyHold()
     QCOMPARE(maximum->toolTip(), maximum->accessibleName());
 }
 
+void TestForm1::fieldTextIsWholeAndCentred_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<QString>("text");
+
+    for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
+        for (const QString &text : {u"ЁЙ"_s, u"ÅÉ"_s, u"10"_s, u"Жy"_s})
+            QTest::addRow("%s at %g", qPrintable(text), scale) << scale << text;
+    }
+}
+
+void TestForm1::fieldTextIsWholeAndCentred()
+{
+    QFETCH(qreal, scale);
+    QFETCH(QString, text);
+
+    for (auto *field : {control<QLineEdit>("Text1"), control<QLineEdit>("Text2")}) {
+        const FieldInk ink = fieldInk(field, text, scale);
+        const auto rows = [](const QRect &rect) {
+            return QStringLiteral("rows %1-%2").arg(rect.top()).arg(rect.bottom());
+        };
+        const QString seen =
+            QStringLiteral("%1: ink %2, in the open %3; text area %4 of %5")
+                .arg(field->objectName(), rows(ink.bounds), rows(ink.unclipped), rows(ink.textArea))
+                .arg(ink.field.height());
+        // Nothing cut off: as tall as where nothing clips it.
+        QVERIFY2(ink.bounds.height() >= ink.unclipped.height(), qPrintable(seen));
+        // From the marks over the capitals to the tail of a "y" the font is as tall as the text
+        // area at 96 dpi, and a device pixel taller at the other scales: there the tail may
+        // reach onto the frame's bottom line.
+        const bool descends = text.contains(u'y');
+        QVERIFY2(descends ? QRect(QPoint(), ink.field).contains(ink.bounds)
+                          : ink.textArea.contains(ink.bounds),
+                 qPrintable(seen));
+        if (text.front().isDigit()) {
+            // The middle of the digits within a pixel of the field's middle.
+            const int above = ink.bounds.top();
+            const int below = ink.field.height() - 1 - ink.bounds.bottom();
+            QVERIFY2(qAbs(above - below) <= 2 * scale, qPrintable(seen));
+        }
+    }
+}
+
 void TestForm1::focusStartsOnCalculate()
 {
     showForm();
     QCOMPARE(QApplication::focusWidget(), control<QWidget>("Command1"));
     QVERIFY(control<QLineEdit>("Text1")->text().isEmpty());
     QVERIFY(control<QLineEdit>("Text2")->text().isEmpty());
+}
+
+void TestForm1::focusIsShownFromTheStart()
+{
+    showForm();
+    auto *calculate = control<QPushButton>("Command1");
+    const QImage focused = calculate->grab().toImage();
+    control<QLineEdit>("Text2")->setFocus();
+    const QImage unfocused = calculate->grab().toImage();
+    QVERIFY2(focused != unfocused, "no focus mark on Calculate at start");
+
+    // A click, then the box it opened closed: the focus is back, and shown.
+    calculate->setFocus();
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, calculate->geometry().center());
+    QTRY_COMPARE(m_boxes->seen.size(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), calculate);
+    QVERIFY2(calculate->grab().toImage() != unfocused, "no focus mark after the box closed");
 }
 
 void TestForm1::tabWalksTheOrderAndBack()
@@ -359,6 +439,87 @@ void TestForm1::enterClicksTheFocusedButton()
     QCOMPARE(m_boxes->seen.first().text, message);
     QCOMPARE(fieldsShown(), u"5|10"_s);
     QTRY_COMPARE(QApplication::focusWidget(), focused);
+}
+
+void TestForm1::heldKeyOpensOneBox_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+
+    // clang-format off
+    QTest::newRow("Return on Command1") << "Command1" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter on Command1") << "Command1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space on Command1") << "Command1" << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Return on Command2") << "Command2" << int(Qt::Key_Return) << int(Qt::NoModifier);
+    // clang-format on
+}
+
+void TestForm1::heldKeyOpensOneBox()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+
+    m_boxes.reset(); // the keys answer the box here
+    showForm();
+    control<QLineEdit>("Text1")->setText(u"5"_s);
+    control<QLineEdit>("Text2")->setText(u"10"_s);
+    m_form->findChild<QPushButton *>(button)->setFocus();
+    BoxCounter boxes;
+
+    // As X delivers a held key: a press, then a release and a press for each repeat, all marked
+    // auto-repeated, then the release. Each goes to whatever has the focus then, the box once it
+    // is up, from a timer of its own: Qt fires no timer again while its last timeout still runs,
+    // as it does while the box opened by one key is up.
+    QList<std::function<void()>> script;
+    const auto hold = [&] {
+        const auto stroke = [&](QEvent::Type type, bool autoRepeat) {
+            script << [=] {
+                QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers),
+                                key == Qt::Key_Space ? u" "_s : u"\r"_s, autoRepeat);
+                QApplication::sendEvent(QApplication::focusWidget(), &event);
+            };
+        };
+        stroke(QEvent::KeyPress, false);
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            stroke(QEvent::KeyRelease, true);
+            stroke(QEvent::KeyPress, true);
+        }
+        stroke(QEvent::KeyRelease, false);
+    };
+    bool upAfterTheHold = false;
+    int boxesAfterTheHold = 0;
+    hold();
+    script << [&] {
+        const QWidget *box = QApplication::activeModalWidget();
+        upAfterTheHold = box && box->isVisible();
+        boxesAfterTheHold = boxes.opened;
+    };
+    hold(); // a new press closes the box, held or not
+    std::function<void()> runNext = [&] {
+        if (script.isEmpty())
+            return;
+        const std::function<void()> step = script.takeFirst();
+        QTimer::singleShot(2, this, runNext);
+        step();
+    };
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [] {
+        if (auto *stuck = QApplication::activeModalWidget())
+            stuck->close();
+    });
+    watchdog.start(10000);
+
+    runNext();
+    QTRY_VERIFY(script.isEmpty());
+    QTest::qWait(50);
+    QVERIFY2(upAfterTheHold, "the held key closed the box it opened");
+    QCOMPARE(boxesAfterTheHold, 1);
+    QCOMPARE(boxes.opened, 1);
+    QVERIFY2(!QApplication::activeModalWidget(), "a new press did not close the box");
+    QVERIFY(watchdog.isActive());
 }
 
 void TestForm1::calculate_data()

@@ -37,24 +37,28 @@ void TestMessageBoxPlacement::placeMessageBox_data()
     QTest::addColumn<QPoint>("window"); // its frame's top-left corner
     QTest::addColumn<QPoint>("box");    // the same of the box
     QTest::addColumn<bool>("coversCalculate");
+    QTest::addColumn<bool>("coversWindow");
 
     const QRect small(0, 0, 640, 480);
     // clang-format off
-    QTest::newRow("at its place") << QRect(0, 0, 1280, 1024) << QPoint(581, 290) << QPoint(542, 456) << false;
-    QTest::newRow("second screen on the left") << QRect(-1280, 0, 1280, 1024) << QPoint(-700, 290) << QPoint(-739, 456) << false;
-    QTest::newRow("panel at the top") << QRect(0, 30, 640, 450) << QPoint(238, 30) << QPoint(199, 196) << false;
-    QTest::newRow("left edge") << small << QPoint(0, 161) << QPoint(0, 327) << false;
-    QTest::newRow("right edge") << small << QPoint(476, 161) << QPoint(398, 327) << false;
-    QTest::newRow("top edge") << small << QPoint(238, 0) << QPoint(199, 166) << false;
-    QTest::newRow("bottom edge: above") << small << QPoint(238, 322) << QPoint(199, 210) << false;
-    QTest::newRow("top-left corner") << small << QPoint(0, 0) << QPoint(0, 166) << false;
-    QTest::newRow("top-right corner") << small << QPoint(476, 0) << QPoint(398, 166) << false;
-    QTest::newRow("bottom-left corner: above") << small << QPoint(0, 322) << QPoint(0, 210) << false;
-    QTest::newRow("bottom-right corner: above") << small << QPoint(476, 322) << QPoint(398, 210) << false;
-    QTest::newRow("short screen: to the right") << QRect(0, 0, 1024, 200) << QPoint(400, 21) << QPoint(572, 48) << false;
-    QTest::newRow("short screen, right edge: to the left") << QRect(0, 0, 1024, 200) << QPoint(860, 21) << QPoint(610, 48) << false;
-    QTest::newRow("room below Calculate only") << QRect(0, 0, 250, 220) << QPoint(0, 0) << QPoint(0, 116) << false;
-    QTest::newRow("room below the fields only") << QRect(0, 0, 250, 200) << QPoint(0, 0) << QPoint(0, 96) << true;
+    QTest::newRow("at its place") << QRect(0, 0, 1280, 1024) << QPoint(581, 290) << QPoint(542, 456) << false << false;
+    QTest::newRow("second screen on the left") << QRect(-1280, 0, 1280, 1024) << QPoint(-700, 290) << QPoint(-739, 456) << false << false;
+    QTest::newRow("panel at the top") << QRect(0, 30, 640, 450) << QPoint(238, 30) << QPoint(199, 196) << false << false;
+    QTest::newRow("left edge") << small << QPoint(0, 161) << QPoint(0, 327) << false << false;
+    QTest::newRow("right edge") << small << QPoint(476, 161) << QPoint(398, 327) << false << false;
+    QTest::newRow("top edge") << small << QPoint(238, 0) << QPoint(199, 166) << false << false;
+    QTest::newRow("bottom edge: above") << small << QPoint(238, 322) << QPoint(199, 210) << false << false;
+    QTest::newRow("top-left corner") << small << QPoint(0, 0) << QPoint(0, 166) << false << false;
+    QTest::newRow("top-right corner") << small << QPoint(476, 0) << QPoint(398, 166) << false << false;
+    QTest::newRow("bottom-left corner: above") << small << QPoint(0, 322) << QPoint(0, 210) << false << false;
+    QTest::newRow("bottom-right corner: above") << small << QPoint(476, 322) << QPoint(398, 210) << false << false;
+    QTest::newRow("short screen: to the right") << QRect(0, 0, 1024, 200) << QPoint(400, 21) << QPoint(572, 48) << false << false;
+    QTest::newRow("short screen, right edge: to the left") << QRect(0, 0, 1024, 200) << QPoint(860, 21) << QPoint(610, 48) << false << false;
+    // At scale 2 the screen is 640 x 512 in the window's pixels, and the window pulled in from
+    // its place: below it the box would reach over Info and Exit, above it there is room.
+    QTest::newRow("scale 2 on 1280x1024: above") << QRect(0, 0, 640, 512) << QPoint(476, 290) << QPoint(398, 178) << false << false;
+    QTest::newRow("room below Calculate only") << QRect(0, 0, 250, 220) << QPoint(0, 0) << QPoint(0, 116) << false << true;
+    QTest::newRow("room below the fields only") << QRect(0, 0, 250, 200) << QPoint(0, 0) << QPoint(0, 96) << true << true;
     // clang-format on
 }
 
@@ -64,6 +68,7 @@ void TestMessageBoxPlacement::placeMessageBox()
     QFETCH(QPoint, window);
     QFETCH(QPoint, box);
     QFETCH(bool, coversCalculate);
+    QFETCH(bool, coversWindow);
 
     const QRect fields = onScreen(Fields, window);
     const QRect calculate = onScreen(Calculate, window);
@@ -73,6 +78,7 @@ void TestMessageBoxPlacement::placeMessageBox()
     QVERIFY(available.contains(placed));
     QVERIFY(!placed.intersects(fields));
     QCOMPARE(placed.intersects(calculate), coversCalculate);
+    QCOMPARE(placed.intersects(QRect(window, WindowFrame)), coversWindow);
 }
 
 void TestMessageBoxPlacement::screenSmallerThanTheBox()

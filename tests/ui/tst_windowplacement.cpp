@@ -28,6 +28,10 @@ void TestWindowPlacement::placeOnScreen_data()
     QTest::newRow("short screen") << QRect(0, 0, 1024, 400) << frame << QPoint(582, 400 - 3 - 137);
     QTest::newRow("panel on the left") << QRect(600, 0, 1000, 768) << frame << QPoint(603, 310);
     QTest::newRow("second screen") << QRect(-800, 0, 800, 600) << frame << QPoint(-3 - 162, 310);
+    // openbox's frame: a 1-px border and the caption.
+    QTest::newRow("right edge, 1-px border") << QRect(0, 0, 640, 480) << QMargins(1, 20, 1, 1) << QPoint(640 - 1 - 162, 310);
+    QTest::newRow("bottom edge, 1-px border") << QRect(0, 0, 1024, 400) << QMargins(1, 20, 1, 1) << QPoint(582, 400 - 1 - 137);
+    QTest::newRow("scale 2 on 1280x1024") << QRect(0, 0, 640, 512) << QMargins(1, 20, 1, 1) << QPoint(640 - 1 - 162, 310);
     QTest::newRow("screen smaller than the window") << QRect(0, 0, 100, 100) << frame << QPoint(3, 20);
     // clang-format on
 }
