@@ -9,6 +9,7 @@
 #include "failuremessage.h"
 #include "form1description.h"
 #include "garamondfont.h"
+#include "keyrepeatfilter.h"
 #include "messagebox.h"
 #include "windowmanagerhints.h"
 #include "windowplacement.h"
@@ -70,6 +71,7 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
     installAccessibleRoles();
+    dropUnmarkedKeyRepeats();
     const FormDescription &form = Form1Description;
     setObjectName(u"Form1"_s);
     setWindowTitle(QString::fromUtf8(form.caption));

@@ -446,13 +446,21 @@ void TestForm1::heldKeyOpensOneBox_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("repeatsMarked");
 
-    // clang-format off
-    QTest::newRow("Return on Command1") << "Command1" << int(Qt::Key_Return) << int(Qt::NoModifier);
-    QTest::newRow("keypad Enter on Command1") << "Command1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-    QTest::newRow("Space on Command1") << "Command1" << int(Qt::Key_Space) << int(Qt::NoModifier);
-    QTest::newRow("Return on Command2") << "Command2" << int(Qt::Key_Return) << int(Qt::NoModifier);
-    // clang-format on
+    // Qt on X marks a repeat only when its press has arrived with its release; otherwise the
+    // repeat is an unmarked release and press at one time.
+    for (const bool marked : {true, false}) {
+        const char *how = marked ? "marked" : "unmarked";
+        QTest::addRow("Return on Command1, repeats %s", how)
+            << "Command1" << int(Qt::Key_Return) << int(Qt::NoModifier) << marked;
+        QTest::addRow("keypad Enter on Command1, repeats %s", how)
+            << "Command1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << marked;
+        QTest::addRow("Space on Command1, repeats %s", how)
+            << "Command1" << int(Qt::Key_Space) << int(Qt::NoModifier) << marked;
+        QTest::addRow("Return on Command2, repeats %s", how)
+            << "Command2" << int(Qt::Key_Return) << int(Qt::NoModifier) << marked;
+    }
 }
 
 void TestForm1::heldKeyOpensOneBox()
@@ -460,6 +468,7 @@ void TestForm1::heldKeyOpensOneBox()
     QFETCH(QString, button);
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(bool, repeatsMarked);
 
     m_boxes.reset(); // the keys answer the box here
     showForm();
@@ -468,25 +477,30 @@ void TestForm1::heldKeyOpensOneBox()
     m_form->findChild<QPushButton *>(button)->setFocus();
     BoxCounter boxes;
 
-    // As X delivers a held key: a press, then a release and a press for each repeat, all marked
-    // auto-repeated, then the release. Each goes to whatever has the focus then, the box once it
+    // As X delivers a held key: a press, then a release and a press at one time for each repeat,
+    // then the release. Each goes to whatever has the focus then, the box once it
     // is up, from a timer of its own: Qt fires no timer again while its last timeout still runs,
     // as it does while the box opened by one key is up.
     QList<std::function<void()>> script;
+    quint64 time = 1000; // milliseconds, as X counts them
     const auto hold = [&] {
         const auto stroke = [&](QEvent::Type type, bool autoRepeat) {
             script << [=] {
                 QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers),
                                 key == Qt::Key_Space ? u" "_s : u"\r"_s, autoRepeat);
+                event.setTimestamp(time);
                 QApplication::sendEvent(QApplication::focusWidget(), &event);
             };
         };
         stroke(QEvent::KeyPress, false);
         for (int repeat = 0; repeat < 20; ++repeat) {
-            stroke(QEvent::KeyRelease, true);
-            stroke(QEvent::KeyPress, true);
+            time += 33;
+            stroke(QEvent::KeyRelease, repeatsMarked);
+            stroke(QEvent::KeyPress, repeatsMarked);
         }
+        time += 200;
         stroke(QEvent::KeyRelease, false);
+        time += 500;
     };
     bool upAfterTheHold = false;
     int boxesAfterTheHold = 0;
