@@ -93,6 +93,8 @@ test_packages=(
     fonts-ebgaramond fonts-dejavu-core python3-fonttools
 )
 install_step "${build_packages[@]}" "${test_packages[@]}"
+# The packages the tests make carry the last commit's time.
+export_source_date_epoch || record "SOURCE_DATE_EPOCH" 0 1
 
 build_suite tests build -DVELMORA_WERROR=ON &&
     ctest_suite tests build --timeout 300
