@@ -1,0 +1,16 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Read by CPack as it packs the Windows build (CPACK_PROJECT_CONFIG_FILE): with a certificate and its key in
+# VELMORA_SIGN_CERT and VELMORA_SIGN_KEY, Velmora.exe (WindowsSignProgram.cmake), the installer and its uninstaller
+# are signed by scripts/sign-windows.sh; without them nothing is signed.
+set(CPACK_VELMORA_SIGN_COMMAND "")
+if(NOT "$ENV{VELMORA_SIGN_CERT}" STREQUAL "" OR NOT "$ENV{VELMORA_SIGN_KEY}" STREQUAL "")
+    if("$ENV{VELMORA_SIGN_CERT}" STREQUAL "" OR "$ENV{VELMORA_SIGN_KEY}" STREQUAL "")
+        message(FATAL_ERROR "Signing needs both VELMORA_SIGN_CERT and VELMORA_SIGN_KEY")
+    endif()
+    set(CPACK_VELMORA_SIGN_COMMAND "\"${CPACK_VELMORA_SIGN_SCRIPT}\"")
+    # makensis signs the uninstaller as it writes it into the installer, then the installer.
+    string(APPEND CPACK_NSIS_DEFINES
+        "\n!finalize '${CPACK_VELMORA_SIGN_COMMAND} \"%1\"' = 0"
+        "\n!uninstfinalize '${CPACK_VELMORA_SIGN_COMMAND} \"%1\"' = 0")
+endif()
