@@ -21,9 +21,9 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # The vendor's name is Cyrillic: a Unicode installer keeps it in the registry and the dialogs.
 set(CPACK_NSIS_DEFINES "Unicode true")
 
-# The same installer from every build: NSIS stores no file times. Signing, when asked for, is decided when CPack runs
-# (WindowsSigning.cmake).
+# The same installer from every build: NSIS stores no file times, the uninstaller lists the files in a fixed order
+# (WindowsStaged.cmake). Signing, when asked for, is decided when CPack runs (WindowsSigning.cmake).
 string(APPEND CPACK_NSIS_DEFINES "\nSetDateSave off")
 set(CPACK_VELMORA_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh")
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/WindowsSigning.cmake")
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/WindowsSignProgram.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/WindowsStaged.cmake")

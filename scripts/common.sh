@@ -50,7 +50,7 @@ install_missing() {
 windows_packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
     wine wine32:i386 fonts-wine
-    nsis icoutils file dpkg-dev xz-utils osslsigncode
+    nsis icoutils file dpkg-dev xz-utils osslsigncode zip
     "${x_display_packages[@]}" xclip imagemagick
 )
 
@@ -107,12 +107,27 @@ write_checksums() {
     (cd "$1" && shift && sha256sum -- $@ >SHA256SUMS)
 }
 
+# remake_zip <package folder>: CPack adds a ZIP's files in the order the file system lists them, with their owner's
+# user and group: the ZIP is made again from CPack's staged folder, its entries sorted, without owners (zip -X), every
+# time SOURCE_DATE_EPOCH.
+remake_zip() {
+    local package=$1 zip
+    zip=$(cd "$package" && echo Velmora-*-win32.zip)
+    (
+        cd "$package/_CPack_Packages/win32/ZIP" &&
+            find "${zip%.zip}" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} + &&
+            rm -f "$package/$zip" &&
+            find "${zip%.zip}" | LC_ALL=C sort | zip -X -9 -q -@ "$package/$zip"
+    )
+}
+
 # Packs build-windows/ into build-windows/package/: the portable ZIP and the installer, with their SHA256SUMS.
 package_windows_build() {
     local package="$repo_root/build-windows/package"
     (
         packaging_environment &&
             cpack --config "$repo_root/build-windows/CPackConfig.cmake" -B "$package" &&
+            remake_zip "$package" &&
             rm -rf "$package/_CPack_Packages" &&
             write_checksums "$package" 'Velmora-*-win32.zip' 'Velmora-*-win32.exe'
     )
