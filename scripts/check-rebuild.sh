@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that the packages rebuild bit for bit. Clones this clone's commit into a second folder (another path, of
-# another length), builds the .deb (scripts/package.sh) and the Windows packages (scripts/windows.sh, with Qt from its
-# cache) there with the clock 7 hours on (faketime), another time zone, locale and umask, and compares each output
+# another length; seen through disorderfs, which lists every folder in a random order, where FUSE works), builds the
+# .deb (scripts/package.sh) and the Windows packages (scripts/windows.sh, with Qt from its cache) there with the clock
+# 7 hours on (faketime), another time zone, locale and umask, and compares each output
 # with this clone's, byte for byte: the .deb, the ZIP, the installer, Velmora.exe and the SHA256SUMS files. Every
 # package folder's SHA256SUMS is checked with `sha256sum -c`. On any difference it prints what diffoscope says about
 # it and exits with status 1.
@@ -25,15 +26,23 @@ case "${1:-}" in
         ;;
 esac
 
-install_missing git faketime diffoscope-minimal
+install_missing git faketime diffoscope-minimal disorderfs
 commit=$(git -C "$repo_root" rev-parse HEAD)
 if [ -n "$(git -C "$repo_root" status --porcelain --untracked-files=no)" ]; then
     echo "Note: this clone has uncommitted changes; the second clone builds $commit without them." >&2
 fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-rebuild.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-second="$scratch/second-clone"
+mkdir "$scratch/clone" "$scratch/shuffled"
+if disorderfs --shuffle-dirents=yes --reverse-dirents=no "$scratch/clone" "$scratch/shuffled" >/dev/null 2>&1; then
+    trap 'fusermount3 -u "$scratch/shuffled"; rm -rf "$scratch"' EXIT
+    second="$scratch/shuffled/second-clone"
+    listing="in a random order (disorderfs)"
+else
+    trap 'rm -rf "$scratch"' EXIT
+    second="$scratch/clone/second-clone"
+    listing="in the file system's own order (no FUSE here for disorderfs)"
+fi
 [ ${#second} -ne ${#repo_root} ] || second+=-x
 git clone --quiet --no-checkout "$repo_root" "$second"
 git -C "$second" checkout --quiet --detach "$commit"
@@ -59,8 +68,8 @@ fi
 # every file private, and a clock 7 hours on.
 if [ "$(locale charmap 2>/dev/null)" = UTF-8 ]; then other_locale=C; else other_locale=C.UTF-8; fi
 elsewhere=(env TZ=VLM-14 LC_ALL=$other_locale faketime -f +7h)
-echo "Second clone ($second, TZ=VLM-14, LC_ALL=$other_locale, umask 077, the clock +7 h):" \
-    "making the packages again" >&2
+echo "Second clone ($second, folders listed $listing, TZ=VLM-14, LC_ALL=$other_locale, umask 077," \
+    "the clock +7 h): making the packages again" >&2
 (
     umask 077
     quietly "$scratch/second-deb.log" "${elsewhere[@]}" "$second/scripts/package.sh"
