@@ -26,7 +26,7 @@ case "${1:-}" in
         ;;
 esac
 
-install_missing git faketime diffoscope-minimal disorderfs
+install_missing git faketime diffoscope-minimal disorderfs fuse3
 commit=$(git -C "$repo_root" rev-parse HEAD)
 if [ -n "$(git -C "$repo_root" status --porcelain --untracked-files=no)" ]; then
     echo "Note: this clone has uncommitted changes; the second clone builds $commit without them." >&2
