@@ -18,3 +18,9 @@ set(CPACK_VELMORA_VERSION_FIXED "${VELMORA_VERSION_FIXED_DOTTED}")
 # (CPack writes the values into CPackConfig.cmake as they are: its backslash is doubled to be read back.)
 string(REPLACE "\\" "\\\\" CPACK_VELMORA_RUNNING_MUTEX "${VELMORA_RUNNING_MUTEX}")
 set(CPACK_VELMORA_COPYRIGHT "© 2026 Velmora developers, GPL-3.0-or-later")
+
+# The same installer from every build: the template stores no file times, and the uninstaller lists the files in a
+# fixed order (WindowsStaged.cmake). Signing, when asked for, is decided when CPack runs (WindowsSigning.cmake).
+set(CPACK_VELMORA_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/WindowsSigning.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/WindowsStaged.cmake")

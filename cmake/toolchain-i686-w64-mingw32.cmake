@@ -9,6 +9,10 @@ set(VELMORA_MINGW_TRIPLE i686-w64-mingw32)
 set(CMAKE_C_COMPILER ${VELMORA_MINGW_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${VELMORA_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${VELMORA_MINGW_TRIPLE}-windres)
+# No link time in the PE headers, so that a rebuild gives the same bytes.
+foreach(kind EXE SHARED MODULE)
+    set(CMAKE_${kind}_LINKER_FLAGS_INIT -Wl,--no-insert-timestamp)
+endforeach()
 
 # Libraries and headers come from the MinGW sysroot (and the Qt prefix given in CMAKE_PREFIX_PATH); programs run
 # here come from the host.

@@ -50,7 +50,7 @@ install_missing() {
 windows_packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
     wine wine32:i386 fonts-wine
-    nsis icoutils file dpkg-dev xz-utils
+    nsis icoutils file dpkg-dev xz-utils osslsigncode zip
     "${x_display_packages[@]}" xclip imagemagick
     # the Russian and English locales that the installer's tests compile for Wine
     locales
@@ -79,15 +79,62 @@ prepare_windows_build() {
         "-DCMAKE_PREFIX_PATH=$qt" -DQT_HOST_PATH=/usr
         "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
         -DCMAKE_BUILD_TYPE=Release
+        # Velmora.exe names no folder of this clone.
+        "-DCMAKE_CXX_FLAGS=-ffile-prefix-map=$repo_root/="
     )
 }
 
-# Packs build-windows/ into build-windows/package/: the portable ZIP and the installer.
+# Exports SOURCE_DATE_EPOCH, the one time that the builds and the packages write wherever they store a time (rcc's
+# resources, the archives' members, the linkers): as the environment gives it, or else the last commit's time.
+export_source_date_epoch() {
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+        if ! SOURCE_DATE_EPOCH=$(git -C "$repo_root" log -1 --format=%ct 2>/dev/null); then
+            echo "Not a git clone: set SOURCE_DATE_EPOCH to the time the packages should carry." >&2
+            return 1
+        fi
+    fi
+    export SOURCE_DATE_EPOCH
+}
+
+# For making packages: SOURCE_DATE_EPOCH, and the same umask, time zone (ZIP stores local times) and locale whoever
+# packs them.
+packaging_environment() {
+    export_source_date_epoch || return 1
+    umask 022
+    export TZ=UTC LC_ALL=C.UTF-8
+}
+
+# write_checksums <folder> <file patterns...>: SHA256SUMS in the folder, as `sha256sum -c` reads it.
+write_checksums() {
+    (cd "$1" && shift && sha256sum -- $@ >SHA256SUMS)
+}
+
+# remake_zip <package folder>: CPack adds a ZIP's files in the order the file system lists them, with their owner's
+# user and group: the ZIP is made again from CPack's staged folder, its entries sorted, without owners (zip -X), every
+# time SOURCE_DATE_EPOCH.
+remake_zip() {
+    local package=$1 zip
+    zip=$(cd "$package" && echo Velmora-*-win32.zip)
+    (
+        cd "$package/_CPack_Packages/win32/ZIP" &&
+            find "${zip%.zip}" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} + &&
+            rm -f "$package/$zip" &&
+            find "${zip%.zip}" | LC_ALL=C sort | zip -X -9 -q -@ "$package/$zip"
+    )
+}
+
+# Packs build-windows/ into build-windows/package/: the portable ZIP and the installer, with their SHA256SUMS.
 package_windows_build() {
+    local package="$repo_root/build-windows/package"
     # Packages of another version, from an earlier run, would be taken for these.
-    rm -f "$repo_root"/build-windows/package/Velmora-*-win32.*
-    cpack --config "$repo_root/build-windows/CPackConfig.cmake" -B "$repo_root/build-windows/package" &&
-        rm -rf "$repo_root/build-windows/package/_CPack_Packages"
+    rm -f "$package"/Velmora-*-win32.*
+    (
+        packaging_environment &&
+            cpack --config "$repo_root/build-windows/CPackConfig.cmake" -B "$package" &&
+            remake_zip "$package" &&
+            rm -rf "$package/_CPack_Packages" &&
+            write_checksums "$package" 'Velmora-*-win32.zip' 'Velmora-*-win32.exe'
+    )
 }
 
 # Configures build/ as it is and builds the program alone.

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the program into build-deb/ with Debian's build flags (its
-# hardening included) and makes the Debian package.
+# hardening included) and makes the Debian package, with its SHA256SUMS beside it. Its bytes depend
+# only on the commit (SOURCE_DATE_EPOCH: packaging_environment in common.sh).
 # Usage: scripts/package.sh [folder]   (where the .deb goes; default build-deb/package)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -10,6 +11,7 @@ source "$(dirname "$0")/common.sh"
 # dpkg-dev: dpkg-buildflags and dpkg-shlibdeps; file: CPack's search for the binaries.
 install_missing "${build_packages[@]}" dpkg-dev file
 output=$(realpath -m "${1:-$repo_root/build-deb/package}")
+packaging_environment
 
 # dpkg-buildflags maps the folder it runs in to "." in the debugging information.
 cd "$repo_root"
@@ -22,7 +24,9 @@ if ! { cmake -S . -B build-deb -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=N
     -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" &&
     cmake --build build-deb &&
-    cpack --config build-deb/CPackConfig.cmake -B "$output"; } >"$log" 2>&1; then
+    cpack --config build-deb/CPackConfig.cmake -B "$output" &&
+    rm -rf "$output/_CPack_Packages" &&
+    write_checksums "$output" '*.deb'; } >"$log" 2>&1; then
     cat "$log"
     echo "Making the Debian package failed (its output above)." >&2
     exit 1

@@ -8,7 +8,7 @@
 # - a ctest run adds each of its tests: passed when it ran and passed, failed otherwise (failed,
 #   timed out, not run or skipped); a ctest run that fails with no failed test in its results
 #   (no tests found, ctest itself failing) adds one failure;
-# - any other step (the fuzzing, the Windows packages) counts as one test, passed when it exits with 0;
+# - any other step (the fuzzing, the Windows packages, the rebuild check) counts as one test, passed when it exits with 0;
 # - an install or a build that fails counts as one failure, and the suite it was for does not run.
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
@@ -95,6 +95,8 @@ test_packages=(
     fonts-ebgaramond fonts-dejavu-core python3-fonttools qt6ct fontconfig
 )
 install_step "${build_packages[@]}" "${test_packages[@]}"
+# The packages the tests make carry the last commit's time.
+export_source_date_epoch || record "SOURCE_DATE_EPOCH" 0 1
 
 build_suite tests build -DVELMORA_WERROR=ON &&
     ctest_suite tests build --timeout 300
@@ -120,9 +122,14 @@ windows_suite() {
 # VELMORA_SKIP_WINDOWS=1 leaves it out of a quick local run; CI runs it always.
 if [ "${VELMORA_SKIP_WINDOWS:-}" = 1 ] && [ -z "${CI:-}" ]; then
     step "windows: skipped (VELMORA_SKIP_WINDOWS=1)"
+    rebuild_windows=--no-windows
 else
     windows_suite
+    rebuild_windows=--windows-packed
 fi
+
+# The packages made again from a second clone elsewhere, at another time: the same bytes.
+run_suite "rebuild check" "$repo_root/scripts/check-rebuild.sh" "$rebuild_windows"
 
 echo
 echo "==> summary"

@@ -7,7 +7,12 @@
 # builds a new prefix and an unchanged one is reused. The build happens in a temporary folder and is moved into place
 # only when it is complete; a failed or interrupted build leaves nothing that could be taken for a good one.
 # Needs the packages of install_windows_packages (scripts/common.sh) and qt6-base-dev for the host tools.
+#
+# Two builds of one key give the same files wherever they run (scripts/check-windows-qt.sh checks it): the time is the
+# source package's, the linker writes no time (the toolchain file), and the temporary folder's name is mapped away.
 set -euo pipefail
+umask 022
+export TZ=UTC LC_ALL=C.UTF-8
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
 toolchain="$repo_root/cmake/toolchain-i686-w64-mingw32.cmake"
 
@@ -32,15 +37,17 @@ cmake_options=(
     -G Ninja
     "-DCMAKE_TOOLCHAIN_FILE=$toolchain"
     "-DQT_HOST_PATH_CMAKE_DIR=$host_cmake_dir"
-    "-DCMAKE_C_FLAGS=-msse2 -mfpmath=sse"
-    "-DCMAKE_CXX_FLAGS=-msse2 -mfpmath=sse"
 )
+compiler_flags="-msse2 -mfpmath=sse"
+# Qt is configured for a prefix of no folder of this machine and is used where the cache holds it: Qt 6 finds its
+# CMake files, plugins and DLLs relative to each other.
+configured_prefix=/velmora-qt
 
 # The options name the toolchain by its place in this clone: the key takes its content instead, so that every clone
 # of the same tree shares one Qt.
 key=$({
     echo "$qt_source_version"
-    printf '%s\n' "${configure_options[@]}" "${cmake_options[@]//$repo_root\//}"
+    printf '%s\n' "${configure_options[@]}" "${cmake_options[@]//$repo_root\//}" "$compiler_flags" "$configured_prefix"
     cat "$0" "$toolchain"
     i686-w64-mingw32-g++-posix --version
 } | sha256sum | cut -c1-12)
@@ -54,7 +61,7 @@ if [ -f "$stamp" ]; then
 fi
 
 mkdir -p "$cache"
-work=$(mktemp -d "$cache/building-qt-$qt_version-$key.XXXXXX")
+work=$(cd "$(mktemp -d "$cache/building-qt-$qt_version-$key.XXXXXX")" && pwd -P)
 trap 'rm -rf "$work"' EXIT
 log="$work/build.log"
 fail() {
@@ -85,12 +92,18 @@ echo "  fetching the qt6-base $qt_source_version source" >&2
         apt-get "${apt_options[@]}" source "qt6-base=$qt_source_version"
 ) >"$log" 2>&1 || fail "fetching the source"
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+# rcc writes this as the time of Qt's own resources: the source package's last changelog entry, as Debian's builds do.
+SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -STimestamp)
+export SOURCE_DATE_EPOCH
+# The DLLs name source files (__FILE__): relative to the temporary folder, not in it.
+path_map="-ffile-prefix-map=$work=."
 
 echo "  configuring" >&2
 mkdir "$work/build"
 (
     cd "$work/build"
-    nice "$source_dir/configure" -prefix "$prefix" "${configure_options[@]}" -- "${cmake_options[@]}"
+    nice "$source_dir/configure" -prefix "$configured_prefix" "${configure_options[@]}" -- "${cmake_options[@]}" \
+        "-DCMAKE_C_FLAGS=$compiler_flags $path_map" "-DCMAKE_CXX_FLAGS=$compiler_flags $path_map"
 ) >"$log" 2>&1 || fail "configure"
 
 # ninja's progress, one line per 5 %.
@@ -103,13 +116,16 @@ if ! NINJA_STATUS='[%p %f/%t] ' nice cmake --build "$work/build" 2>&1 | tee "$lo
     fail "the build"
 fi
 
+staged="$work/stage$configured_prefix"
 DESTDIR="$work/stage" cmake --install "$work/build" >"$log" 2>&1 || fail "installing"
+# qmake's .prl and .pri files name the build and source folders, as the compiler's path map does in the DLLs.
+grep -rlIZ --fixed-strings "$work" "$staged" | xargs -0 -r sed -i "s|$work|.|g"
 # The licence texts go with the DLLs: Qt's, and Debian's record of every bundled library's copyright and licence.
-licences="$work/stage$prefix/share/licenses/qtbase"
+licences="$staged/share/licenses/qtbase"
 mkdir -p "$licences"
 cp -r "$source_dir/LICENSES" "$source_dir/debian/copyright" "$licences/"
-touch "$work/stage$prefix/.velmora-qt-complete"
+touch "$staged/.velmora-qt-complete"
 # Another run may have finished the same prefix meanwhile; that one is as good.
-mv -T "$work/stage$prefix" "$prefix" 2>/dev/null || [ -f "$stamp" ]
+mv -T "$staged" "$prefix" 2>/dev/null || [ -f "$stamp" ]
 echo "Qt for Windows is ready after $((SECONDS - started)) s: $prefix" >&2
 echo "$prefix"

@@ -2,12 +2,15 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Velmora for 32-bit Windows into build-windows/ (Qt for Windows too, the first
-# time) and packs it into build-windows/package/: a portable ZIP and an installer. Options go to CMake.
+# time) and packs it into build-windows/package/: a portable ZIP and an installer, with their SHA256SUMS. Options go
+# to CMake. With VELMORA_SIGN_CERT and VELMORA_SIGN_KEY set, Velmora.exe, the installer and its uninstaller are signed
+# (scripts/sign-windows.sh).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 install_missing "${build_packages[@]}"
 install_windows_packages
 prepare_windows_build
+export_source_date_epoch
 build_into build-windows "${windows_options[@]}" "$@"
 package_windows_build
