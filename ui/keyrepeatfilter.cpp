@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#if defined(VELMORA_X11)
+
 namespace {
 
 class KeyRepeatFilter : public QObject
@@ -49,3 +51,10 @@ void dropUnmarkedKeyRepeats()
     }();
     Q_UNUSED(filter);
 }
+
+#else
+
+// Windows marks every repeat, and its key messages' times are too coarse to tell a repeat by.
+void dropUnmarkedKeyRepeats() {}
+
+#endif

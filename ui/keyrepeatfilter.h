@@ -5,5 +5,6 @@
 
 // X repeats a held key as a release and a press at one time. Qt marks the pair as auto-repeated
 // only when the press has already arrived as it reads the release; otherwise the buttons would
-// take the press as a new one. Drops such presses for the whole program; later calls do nothing.
+// take the press as a new one. Drops such presses for the whole program on X (Linux); later calls
+// do nothing.
 void dropUnmarkedKeyRepeats();

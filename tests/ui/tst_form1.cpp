@@ -449,8 +449,12 @@ void TestForm1::heldKeyOpensOneBox_data()
     QTest::addColumn<bool>("repeatsMarked");
 
     // Qt on X marks a repeat only when its press has arrived with its release; otherwise the
-    // repeat is an unmarked release and press at one time.
+    // repeat is an unmarked release and press at one time. Windows marks every repeat.
+#if defined(Q_OS_WIN)
+    for (const bool marked : {true}) {
+#else
     for (const bool marked : {true, false}) {
+#endif
         const char *how = marked ? "marked" : "unmarked";
         QTest::addRow("Return on Command1, repeats %s", how)
             << "Command1" << int(Qt::Key_Return) << int(Qt::NoModifier) << marked;
