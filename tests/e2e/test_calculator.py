@@ -5,11 +5,10 @@
 
 import os
 import subprocess
-import sys
 import time
 import unittest
 
-from xsession import Calculator, XSession, run, wait_for
+from xsession import Calculator, XSession, contains, intersect, run, wait_for
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 CURRENT, MAXIMUM = "Текущая прочность", "Максимальная прочность"
@@ -183,17 +182,6 @@ class CalculateTest(CalculatorTestCase):
         self.calculator.wait_for_no_message_box()
         time.sleep(0.5)
         self.assertEqual(self.calculator.message_boxes(), [], "a second box opened")
-
-
-def intersect(a, b):
-    """Whether two (x, y, width, height) rectangles share a pixel."""
-    return (a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and
-            a[1] < b[1] + b[3] and b[1] < a[1] + a[3])
-
-
-def contains(outer, inner):
-    return (outer[0] <= inner[0] and inner[0] + inner[2] <= outer[0] + outer[2] and
-            outer[1] <= inner[1] and inner[1] + inner[3] <= outer[1] + outer[3])
 
 
 class MessageBoxPlacementTest(CalculatorTestCase):

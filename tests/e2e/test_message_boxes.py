@@ -6,22 +6,11 @@
 import os
 import unittest
 
-from xsession import Calculator, Panel, XSession, wait_for
+from xsession import Calculator, Panel, XSession, contains, intersect, wait_for
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 CURRENT, MAXIMUM = "Текущая прочность", "Максимальная прочность"
 CALCULATE, INFO = "Посчитать прочность вещи", "Инфо"
-
-
-def intersect(a, b):
-    """Whether two (x, y, width, height) rectangles share a pixel."""
-    return (a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and
-            a[1] < b[1] + b[3] and b[1] < a[1] + a[3])
-
-
-def contains(outer, inner):
-    return (outer[0] <= inner[0] and inner[0] + inner[2] <= outer[0] + outer[2] and
-            outer[1] <= inner[1] and inner[1] + inner[3] <= outer[1] + outer[3])
 
 
 class BoxesBesidePanelsTest(unittest.TestCase):

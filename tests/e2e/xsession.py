@@ -54,6 +54,17 @@ def frame_geometry(env, window):
     return x - left, y - top, width + left + right, height + top + bottom
 
 
+
+def intersect(a, b):
+    """Whether two (x, y, width, height) rectangles share a pixel."""
+    return (a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and
+            a[1] < b[1] + b[3] and b[1] < a[1] + a[3])
+
+
+def contains(outer, inner):
+    return (outer[0] <= inner[0] and inner[0] + inner[2] <= outer[0] + outer[2] and
+            outer[1] <= inner[1] and inner[1] + inner[3] <= outer[1] + outer[3])
+
 def screen_pixels(env, x, y, width, height):
     """The (red, green, blue) rows of a rectangle of the screen, as shown."""
     from Xlib import X, display  # Debian's python3-xlib

@@ -7,6 +7,7 @@
 
 #include "captionink.h"
 #include "form1.h"
+#include "typedcharacters.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -26,25 +27,6 @@ namespace {
 QString environment(const char *name)
 {
     return qEnvironmentVariable(name);
-}
-
-// What a user may type into a field: the printable characters of Basic Latin, the letters and
-// signs of Latin-1 and Latin Extended-A, the Russian alphabet with the rest of basic Cyrillic,
-// and the punctuation of Russian and English text.
-QString typedCharacters()
-{
-    QString text;
-    const auto addRange = [&text](char16_t first, char16_t last) {
-        for (char16_t c = first; c <= last; ++c) {
-            if (QChar(c).isPrint() && c != u'\u00AD')
-                text += QChar(c);
-        }
-    };
-    addRange(0x0020, 0x007E);
-    addRange(0x00A0, 0x017F);
-    addRange(0x0400, 0x045F);
-    text += u"–—‘’‚“”„…‹›€№™−"_s;
-    return text;
 }
 
 // The rows of a widget that hold ink where it differs from the widget as drawn empty.

@@ -12,6 +12,7 @@
 #include "form1.h"
 #include "messagebox.h"
 #include "messageboxcatcher.h"
+#include "typedcharacters.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -30,23 +31,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// What a user types from a Latin or a Russian layout (as tst_fonts.cpp has it).
-QString typedCharacters()
-{
-    QString text;
-    const auto addRange = [&text](char16_t first, char16_t last) {
-        for (char16_t c = first; c <= last; ++c) {
-            if (QChar(c).isPrint() && c != u'\u00AD')
-                text += QChar(c);
-        }
-    };
-    addRange(0x0020, 0x007E);
-    addRange(0x00A0, 0x017F);
-    addRange(0x0400, 0x045F);
-    text += u"–—‘’‚“”„…‹›€№™−"_s;
-    return text;
-}
 
 // Which font draws each character in the given font: one line "U+XXXX family" each, with
 // "missing" where no installed font has it.
