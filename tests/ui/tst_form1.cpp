@@ -35,6 +35,21 @@ struct BoxCounter : QObject
     int opened = 0;
 };
 
+// Closes a box still up after 10 s, so that a test that fails to dismiss it fails instead of
+// hanging; active while it has not fired.
+struct ModalWatchdog : QTimer
+{
+    ModalWatchdog()
+    {
+        setSingleShot(true);
+        connect(this, &QTimer::timeout, [] {
+            if (auto *stuck = QApplication::activeModalWidget())
+                stuck->close();
+        });
+        start(10000);
+    }
+};
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -522,13 +537,7 @@ void TestForm1::heldKeyOpensOneBox()
         QTimer::singleShot(2, this, runNext);
         step();
     };
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, this, [] {
-        if (auto *stuck = QApplication::activeModalWidget())
-            stuck->close();
-    });
-    watchdog.start(10000);
+    const ModalWatchdog watchdog;
 
     runNext();
     QTRY_VERIFY(script.isEmpty());
@@ -684,13 +693,7 @@ void TestForm1::messageBoxIsDismissedWithTheKeyboard()
         QTest::keyClick(box, Qt::Key_Return);
         closed = true;
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, this, [] {
-        if (auto *stuck = QApplication::activeModalWidget())
-            stuck->close();
-    });
-    watchdog.start(10000);
+    const ModalWatchdog watchdog;
     clickCalculate(u"5"_s, u"10"_s);
     QVERIFY2(closed, "the message box was not dismissed by Return");
     QCOMPARE(seen.title, u"Velmora"_s);
