@@ -43,13 +43,16 @@ compiler_flags="-msse2 -mfpmath=sse"
 # CMake files, plugins and DLLs relative to each other.
 configured_prefix=/velmora-qt
 
-# The options name the toolchain by its place in this clone: the key takes its content instead, so that every clone
-# of the same tree shares one Qt.
+# The key names what the build's output depends on: the Debian packages that build Qt, by version, the configure
+# options and the toolchain file. The options name the toolchain by its place in this clone: the key takes its
+# content instead, so that every clone of the same tree shares one Qt.
+toolchain_packages=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix-runtime binutils-mingw-w64-i686 mingw-w64-i686-dev
+    qt6-base-dev cmake ninja-build)
 key=$({
-    echo "$qt_source_version"
+    echo "qt6-base source $qt_source_version"
+    dpkg-query -W -f='${Package} ${Version}\n' "${toolchain_packages[@]}"
     printf '%s\n' "${configure_options[@]}" "${cmake_options[@]//$repo_root\//}" "$compiler_flags" "$configured_prefix"
-    cat "$0" "$toolchain"
-    i686-w64-mingw32-g++-posix --version
+    cat "$toolchain"
 } | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/velmora
 prefix="$cache/qt-$qt_version-$key"
