@@ -68,7 +68,7 @@ void createControl(const ControlDescription &description, QWidget *parent)
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, toolWindowFlags())
 {
     installAccessibleRoles();
     dropUnmarkedKeyRepeats();

@@ -3,8 +3,8 @@
 
 """A private X session for driving the calculator as a user does.
 
-XSession starts Xvfb on a free display, the openbox window manager and, unless asked not to, a D-Bus
-session bus with the accessibility bus; Calculator starts the program in it and reads what the user sees through the
+XSession starts Xvfb on a free display, a window manager (openbox unless another of WINDOW_MANAGERS is
+named) and, unless asked not to, a D-Bus session bus with the accessibility bus; Calculator starts the program in it and reads what the user sees through the
 accessibility tree and the X properties of its window. Every process is ended by its PID.
 """
 
@@ -15,6 +15,14 @@ import tempfile
 import time
 
 STEP_TIMEOUT = 10.0  # seconds any one step may take before the test fails
+
+# The window managers a session can run: the command, and the name it gives itself (_NET_WM_NAME
+# of its check window) once it manages the screen. kwin needs a session bus.
+WINDOW_MANAGERS = {
+    "openbox": (["openbox", "--sm-disable"], "Openbox"),
+    "icewm": (["icewm", "--no-configure"], "IceWM"),
+    "kwin": (["kwin_x11", "--replace"], "KWin"),
+}
 
 
 def wait_for(what, probe, timeout=STEP_TIMEOUT):
@@ -108,13 +116,21 @@ class Panel:
 
 
 class XSession:
-    def __init__(self, accessibility=True, screen="1280x1024"):
+    def __init__(self, accessibility=True, screen="1280x1024", window_manager="openbox"):
         self._accessibility = accessibility
         self._screen = screen
+        self.window_manager = window_manager
         self._processes = []
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER"):
             self.env.pop(name, None)
+        # kwin and icewm write settings and state: into the session's own folders, not the user's.
+        self._home = tempfile.TemporaryDirectory()
+        if window_manager != "openbox":
+            for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"):
+                self.env[name] = os.path.join(self._home.name, name.lower())
+                os.mkdir(self.env[name], 0o700)
+            self.env["HOME"] = self._home.name
 
     def start(self):
         read_end, write_end = os.pipe()
@@ -127,17 +143,18 @@ class XSession:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
 
-        if self._accessibility:
+        command, name = WINDOW_MANAGERS[self.window_manager]
+        if self._accessibility or self.window_manager == "kwin":
             bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                               stdout=subprocess.PIPE)
             self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
-            self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         else:
             self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
+        if self._accessibility:
+            self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
 
-        self._spawn(["openbox", "--sm-disable"])
-        wait_for("openbox to manage the screen",
-                 lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"))
+        self._spawn(command)
+        wait_for(f"{self.window_manager} to manage the screen", lambda: name in self.manager_name())
 
         # pyatspi finds the accessibility bus through the session bus named here.
         os.environ["DISPLAY"] = self.env["DISPLAY"]
@@ -148,9 +165,17 @@ class XSession:
         for process in reversed(self._processes):
             end(process)
         self._processes.clear()
+        self._home.cleanup()
 
     def xprop_root(self, prop):
         return run("xprop", "-root", prop, env=self.env)
+
+    def manager_name(self):
+        """The name the running window manager gives itself, or "" before it runs."""
+        check = self.xprop_root("_NET_SUPPORTING_WM_CHECK")
+        if "window id" not in check:
+            return ""
+        return run("xprop", "-id", check.split("#")[1].strip(), "_NET_WM_NAME", env=self.env)
 
     def _spawn(self, command, **options):
         process = subprocess.Popen(command, env=self.env, stderr=subprocess.DEVNULL, **options)
