@@ -3,6 +3,7 @@
 
 #include "windowmanagerhints.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -121,6 +122,22 @@ const QIcon &programIcon()
     return icon;
 }
 
+// icewm offers every window full screen, whatever its hints say: the window goes back at once.
+class FullScreenRefusal : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::WindowStateChange && window->isFullScreen())
+            window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+        return false;
+    }
+};
+
 xcb_connection_t *x11Connection()
 {
     // The offscreen platform answers to the X11 interface too, without a connection.
@@ -172,6 +189,7 @@ void describeToWindowManager(QWidget *widget)
 
     // kwin and others draw a generic X icon for a window without one.
     widget->setWindowIcon(programIcon());
+    widget->installEventFilter(new FullScreenRefusal(widget));
 }
 
 #else
