@@ -208,8 +208,8 @@ class Calculator:
         self.process = subprocess.Popen(
             [program], stderr=self._errors,
             # A Russian desktop, whatever the caller's locale: the messages' examples follow it.
-            env=dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                     LC_ALL="ru_RU.UTF-8", **(env or {})))
+            env={**session.env, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                 "LC_ALL": "ru_RU.UTF-8", **(env or {})})
         self.window = wait_for("the window «Калькулятор» to be shown", self._find_window)
         self.app = wait_for("the program in the accessibility tree", self._find_application)
         self.form = wait_for("the window in the accessibility tree",
