@@ -116,9 +116,12 @@ class Panel:
 
 
 class XSession:
-    def __init__(self, accessibility=True, screen="1280x1024", window_manager="openbox"):
-        self._accessibility = accessibility
+    def __init__(self, accessibility=True, screen="1280x1024", window_manager="openbox", monitors=()):
+        """monitors: geometries ("640x480+0+0") that split the screen into monitors, the primary
+        first."""
+        self.accessibility = accessibility
         self._screen = screen
+        self._monitors = monitors
         self.window_manager = window_manager
         self._processes = []
         self.env = dict(os.environ)
@@ -142,15 +145,21 @@ class XSession:
         if not display:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
+        for index, geometry in enumerate(self._monitors):
+            size, x, y = geometry.split("+")
+            width, height = size.split("x")
+            # The first is the primary ("*"), and has Xvfb's one output; the others have none.
+            run("xrandr", "--setmonitor", f"*monitor{index}" if index == 0 else f"monitor{index}",
+                f"{width}/{width}x{height}/{height}+{x}+{y}", "none" if index else "screen", env=self.env)
 
         command, name = WINDOW_MANAGERS[self.window_manager]
-        if self._accessibility or self.window_manager == "kwin":
+        if self.accessibility or self.window_manager == "kwin":
             bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                               stdout=subprocess.PIPE)
             self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
         else:
             self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
-        if self._accessibility:
+        if self.accessibility:
             self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
 
         self._spawn(command)
@@ -211,6 +220,8 @@ class Calculator:
             env={**session.env, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                  "LC_ALL": "ru_RU.UTF-8", **(env or {})})
         self.window = wait_for("the window «Калькулятор» to be shown", self._find_window)
+        if not session.accessibility:  # seen from X alone
+            return
         self.app = wait_for("the program in the accessibility tree", self._find_application)
         self.form = wait_for("the window in the accessibility tree",
                              lambda: self._child(self.app, lambda a: a.getRoleName() != "alert"))
@@ -218,6 +229,8 @@ class Calculator:
     def stop(self):
         """Ends the program; fails if it reported a memory or undefined-behaviour error."""
         end(self.process)
+        if self._errors.closed:  # stopped before
+            return
         self._errors.seek(0)
         errors = self._errors.read()
         self._errors.close()
@@ -250,8 +263,11 @@ class Calculator:
 
     def work_area(self):
         """(x, y, width, height) of the screen that windows may cover."""
-        area = self.session.xprop_root("_NET_WORKAREA").split("=")[1].split(",")[:4]
-        return tuple(int(value) for value in area)
+        area = self.session.xprop_root("_NET_WORKAREA")
+        if "=" not in area:  # kwin 5.27 sets none: the whole screen
+            width, height = self.session.xprop_root("_NET_DESKTOP_GEOMETRY").split("=")[1].split(",")
+            return 0, 0, int(width), int(height)
+        return tuple(int(value) for value in area.split("=")[1].split(",")[:4])
 
     # What the user sees, read through the accessibility tree.
     def _find_application(self):
