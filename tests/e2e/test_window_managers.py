@@ -15,9 +15,6 @@ from xsession import Calculator, XSession, contains, frame_geometry, intersect, 
     window_geometry
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
-# The keys that open each box from the start, where the focus is on Calculate (both fields empty:
-# the failure box), and that bring the focus back there once its box is closed.
-KEYS_TO = {"Calculate": (["space"], []), "Info": (["Tab", "Tab", "Tab", "space"], ["shift+Tab"] * 3)}
 MANAGERS = ("openbox", "icewm", "kwin")
 CLIENT = (582, 310, 162, 137)  # the window's stored place at scale 1
 
@@ -65,33 +62,6 @@ def icon_sizes(env, window):
     return sizes
 
 
-def box_window(calculator):
-    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(calculator.process.pid),
-                            "--name", "^Velmora$"], env=calculator.session.env,
-                           capture_output=True, text=True).stdout.split()
-    return found[0] if found else None
-
-
-def open_box(calculator, button):
-    """Opens a button's box from the keyboard; returns its window once the window manager has
-    framed it."""
-    env = calculator.session.env
-    wait_for("the window to have the focus", lambda: calculator.session.xprop_root(
-        "_NET_ACTIVE_WINDOW").split("#")[1].strip() == hex(int(calculator.window)))
-    calculator.key(*KEYS_TO[button][0])
-    box = wait_for(f"the box of {button}", lambda: box_window(calculator))
-    wait_for("the box's frame", lambda: "IsViewable" in run("xwininfo", "-id", box, env=env) and
-             frame_geometry(env, box))
-    return box
-
-
-def close_box(calculator, button):
-    calculator.key("Return")
-    wait_for("the box to close", lambda: not box_window(calculator))
-    if KEYS_TO[button][1]:
-        calculator.key(*KEYS_TO[button][1])
-
-
 class TitleBarAndButtonsTest(unittest.TestCase):
     """The window and a box each have a title bar with the caption, a close button, the program's
     icon, and no way to be resized, minimised or maximised."""
@@ -101,7 +71,7 @@ class TitleBarAndButtonsTest(unittest.TestCase):
             session = session_for(manager)
             calculator = Calculator(session, PROGRAM)
             self.addCleanup(calculator.stop)
-            windows = {"window": calculator.window, "box": open_box(calculator, "Info")}
+            windows = {"window": calculator.window, "box": calculator.open_box_by_keys("Info")}
             for which, window in windows.items():
                 with self.subTest(manager=manager, window=which):
                     left, right, top, bottom = frame_extents(session.env, window)
@@ -114,7 +84,7 @@ class TitleBarAndButtonsTest(unittest.TestCase):
                     self.assertEqual(icon_sizes(session.env, window), [(16, 16), (32, 32)])
             self.assertIn('"Калькулятор"', calculator.xprop("_NET_WM_NAME"))
             self.assertIn('"Velmora"', run("xprop", "-id", windows["box"], "_NET_WM_NAME", env=session.env))
-            close_box(calculator, "Info")
+            calculator.close_box_by_keys("Info")
             calculator.stop()
 
 
@@ -205,9 +175,9 @@ class BoxBesideTheFrameTest(unittest.TestCase):
                     with self.subTest(manager=manager, scale=scale, window_at=place):
                         self.move_frame(calculator, area, place)
                         window = frame_geometry(session.env, calculator.window)
-                        for button in KEYS_TO:
-                            box = frame_geometry(session.env, open_box(calculator, button))
-                            close_box(calculator, button)
+                        for button in ("Calculate", "Info"):
+                            box = frame_geometry(session.env, calculator.open_box_by_keys(button))
+                            calculator.close_box_by_keys(button)
                             self.assertTrue(contains(area, box), f"the box {box} leaves the work area {area}")
                             self.assertFalse(intersect(box, window), f"the box {box} covers the window {window}")
                 calculator.stop()

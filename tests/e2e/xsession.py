@@ -202,11 +202,16 @@ def end(process):
             process.wait()
 
 
+# The keys that open each box from the start, where the focus is on Calculate (both fields empty:
+# the failure box), and that bring the focus back there once its box is closed.
+KEYS_TO = {"Calculate": (["space"], []), "Info": (["Tab", "Tab", "Tab", "space"], ["shift+Tab"] * 3)}
+
+
 class Calculator:
     """The program running in a session, seen from outside."""
 
-    def __init__(self, session, program, env=None):
-        """env: variables set for the program besides the session's."""
+    def __init__(self, session, program, env=None, arguments=()):
+        """env: variables set for the program besides the session's; arguments: Qt's own options."""
         import pyatspi  # needs the session's bus, set by XSession.start()
 
         self._atspi = pyatspi
@@ -215,7 +220,7 @@ class Calculator:
         self._scale = float((env or {}).get("QT_SCALE_FACTOR", 1))
         self._errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
-            [program], stderr=self._errors,
+            [program, *arguments], stderr=self._errors,
             # A Russian desktop, whatever the caller's locale: the messages' examples follow it.
             env={**session.env, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                  "LC_ALL": "ru_RU.UTF-8", **(env or {})})
@@ -247,6 +252,30 @@ class Calculator:
 
     def xprop(self, prop):
         return run("xprop", "-id", self.window, prop, env=self.session.env)
+
+    def open_box_by_keys(self, button):
+        """Opens a button's box from the keyboard (KEYS_TO); returns its window once the window
+        manager has framed it."""
+        wait_for("the window to have the focus", lambda: self.session.xprop_root(
+            "_NET_ACTIVE_WINDOW").split("#")[1].strip() == hex(int(self.window)))
+        self.key(*KEYS_TO[button][0])
+        box = wait_for(f"the box of {button}", self.box_window)
+        wait_for("the box's frame", lambda: "IsViewable" in run("xwininfo", "-id", box, env=self.session.env)
+                 and frame_geometry(self.session.env, box))
+        return box
+
+    def close_box_by_keys(self, button):
+        self.key("Return")
+        wait_for("the box to close", lambda: not self.box_window())
+        if KEYS_TO[button][1]:
+            self.key(*KEYS_TO[button][1])
+
+    def box_window(self):
+        """The window of the message box up now, or None; seen from X, with no accessibility."""
+        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                                "--name", "^Velmora$"], env=self.session.env,
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
 
     def active_window_other_than_main(self):
         active = int(self.session.xprop_root("_NET_ACTIVE_WINDOW").split("#")[1], 16)
