@@ -5,14 +5,13 @@
 
 #include "accessibleroles.h"
 #include "commandbutton.h"
+#include "desktop.h"
 #include "durability.h"
 #include "failuremessage.h"
 #include "form1description.h"
 #include "garamondfont.h"
-#include "keyrepeatfilter.h"
 #include "messagebox.h"
 #include "numberconversion.h"
-#include "windowmanagerhints.h"
 #include "windowplacement.h"
 
 #include <QCoreApplication>
@@ -69,10 +68,10 @@ void createControl(const ControlDescription &description, QWidget *parent)
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, toolWindowFlags())
+    : QWidget(parent, Desktop::windowFlags())
 {
     installAccessibleRoles();
-    dropUnmarkedKeyRepeats();
+    Desktop::dropUnmarkedKeyRepeats();
     const FormDescription &form = Form1Description;
     setObjectName(u"Form1"_s);
     setWindowTitle(QString::fromUtf8(form.caption));
@@ -111,7 +110,7 @@ Form1::Form1(QWidget *parent)
     m_background = QPixmap::fromImage(texture.read());
     create();
     placeWindow(this, client);
-    describeToWindowManager(this);
+    Desktop::describeWindow(this);
     Command1->setFocus();
 }
 

@@ -1,15 +1,13 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "windowmanagerhints.h"
+#include "windowmanagerhints_linux.h"
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QWidget>
-
-#if defined(VELMORA_X11)
 #include <QIcon>
 #include <QList>
+#include <QWidget>
 
 #include <array>
 #include <cstdlib>
@@ -191,15 +189,3 @@ void describeToWindowManager(QWidget *widget)
     widget->setWindowIcon(programIcon());
     widget->installEventFilter(new FullScreenRefusal(widget));
 }
-
-#else
-
-Qt::WindowFlags toolWindowFlags()
-{
-    // A tool window (WS_EX_TOOLWINDOW): a close box only, no taskbar button; a thin border.
-    return Qt::Tool | Qt::MSWindowsFixedSizeDialogHint;
-}
-
-void describeToWindowManager(QWidget *) {}
-
-#endif
