@@ -89,9 +89,10 @@ class TitleBarAndButtonsTest(unittest.TestCase):
 
 
 class StaysAsItIsTest(unittest.TestCase):
-    """Asked through the window manager to maximise, fill the screen or minimise, as its window menu
-    and keys ask, the window stays where and as it is: a window that went away could not be got
-    back. (A pager's request to resize is another matter: icewm grants it, whatever the size hints.)"""
+    """Asked to maximise, fill the screen or minimise, as a window menu, a key or another program
+    asks the window manager, the window stays where and as it is: a minimised tool window has no
+    taskbar button to come back by. (A pager's request to resize is another matter: icewm grants
+    it, whatever the size hints.)"""
 
     REQUESTS = {
         "maximise": ["wmctrl", "-i", "-r", "{window}", "-b", "add,maximized_vert,maximized_horz"],

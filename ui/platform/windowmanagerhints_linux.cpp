@@ -120,8 +120,10 @@ const QIcon &programIcon()
     return icon;
 }
 
-// icewm offers every window full screen, whatever its hints say: the window goes back at once.
-class FullScreenRefusal : public QObject
+// icewm offers every window full screen, and fluxbox and metacity minimise a window on any
+// client's request, whatever its hints say: the window goes back at once. A minimised tool window
+// has no taskbar button to come back by.
+class StateRefusal : public QObject
 {
 public:
     using QObject::QObject;
@@ -130,8 +132,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *window = static_cast<QWidget *>(watched);
-        if (event->type() == QEvent::WindowStateChange && window->isFullScreen())
-            window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+        const Qt::WindowStates refused = Qt::WindowFullScreen | Qt::WindowMinimized;
+        if (event->type() == QEvent::WindowStateChange && (window->windowState() & refused))
+            window->setWindowState(window->windowState() & ~refused);
         return false;
     }
 };
@@ -187,5 +190,5 @@ void describeToWindowManager(QWidget *widget)
 
     // kwin and others draw a generic X icon for a window without one.
     widget->setWindowIcon(programIcon());
-    widget->installEventFilter(new FullScreenRefusal(widget));
+    widget->installEventFilter(new StateRefusal(widget));
 }
