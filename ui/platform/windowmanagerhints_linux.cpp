@@ -120,9 +120,9 @@ const QIcon &programIcon()
     return icon;
 }
 
-// icewm offers every window full screen, and fluxbox and metacity minimise a window on any
-// client's request, whatever its hints say: the window goes back at once. A minimised tool window
-// has no taskbar button to come back by.
+// icewm offers every window full screen, fluxbox maximises it, and fluxbox and metacity minimise
+// it on any client's request, whatever its hints say: the window goes back at once. A minimised
+// tool window has no taskbar button to come back by.
 class StateRefusal : public QObject
 {
 public:
@@ -132,7 +132,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *window = static_cast<QWidget *>(watched);
-        const Qt::WindowStates refused = Qt::WindowFullScreen | Qt::WindowMinimized;
+        const Qt::WindowStates refused =
+            Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized;
         if (event->type() == QEvent::WindowStateChange && (window->windowState() & refused))
             window->setWindowState(window->windowState() & ~refused);
         return false;
