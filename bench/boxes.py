@@ -24,8 +24,12 @@ def start(command, **options):
 
 
 def box_times(env, firstpaint, program):
-    line = subprocess.run([firstpaint, "--boxes", "10", program], env=env, check=True,
-                          capture_output=True, text=True, timeout=600).stdout.strip().splitlines()[-1]
+    """The box times of one run, or [] where firstpaint gave up on it."""
+    done = subprocess.run([firstpaint, "--boxes", "10", program], env=env, capture_output=True,
+                          text=True, timeout=600)
+    if done.returncode != 0:
+        return []
+    line = done.stdout.strip().splitlines()[-1]
     values = dict(pair.split("=", 1) for pair in line.split())
     return [float(v) for v in values["box_ms"].split(",") if v]
 
@@ -50,15 +54,18 @@ def main():
                 time.sleep(1)  # a benchmark, not a test: openbox is up long before this
             for program in programs.values():  # the page cache and fontconfig's cache
                 box_times(env, firstpaint, program)
-            times = {name: {"first": [], "later": []} for name in programs}
+            times = {name: {"first": [], "later": [], "failed": 0} for name in programs}
             for _ in range(runs):
                 for name, program in programs.items():
                     run = box_times(env, firstpaint, program)
+                    if not run:
+                        times[name]["failed"] += 1
+                        continue
                     times[name]["first"].append(run[0])
                     times[name]["later"].extend(run[1:])
             for name in programs:
                 rows.append((desktop, name, statistics.median(times[name]["first"]),
-                             statistics.median(times[name]["later"])))
+                             statistics.median(times[name]["later"]), times[name]["failed"]))
     finally:
         for process in (manager, server):
             if process:
@@ -66,9 +73,9 @@ def main():
                 process.wait()
     print(f"Calculate clicked to its box painted, median of {runs} processes (first box) and of "
           f"{runs * 9} later boxes:\n")
-    print("| desktop | program | first box | later boxes |\n|---|---|---|---|")
-    for desktop, name, first, later in rows:
-        print(f"| {desktop} | {name} | {first:.2f} ms | {later:.2f} ms |")
+    print("| desktop | program | first box | later boxes | runs given up |\n|---|---|---|---|---|")
+    for desktop, name, first, later, failed in rows:
+        print(f"| {desktop} | {name} | {first:.2f} ms | {later:.2f} ms | {failed} |")
 
 
 if __name__ == "__main__":
