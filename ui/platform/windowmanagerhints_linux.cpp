@@ -5,7 +5,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QIcon>
+#include <QImage>
 #include <QList>
 #include <QWidget>
 
@@ -33,6 +33,7 @@ enum Atom : std::uint8_t {
     SupportingWmCheck,
     Name,
     Utf8String,
+    Icon,
     AtomCount
 };
 
@@ -49,6 +50,7 @@ constexpr std::array<const char *, AtomCount> AtomNames{
     "_NET_SUPPORTING_WM_CHECK",
     "_NET_WM_NAME",
     "UTF8_STRING",
+    "_NET_WM_ICON",
 };
 
 template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -110,13 +112,22 @@ void setAtoms(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name
                         static_cast<uint32_t>(atoms.size()), atoms.constData());
 }
 
-const QIcon &programIcon()
+// The program's icon as _NET_WM_ICON holds it: for each image its width, its height and its
+// pixels, one 32-bit ARGB value each. Made once: every box carries it too.
+const QList<uint32_t> &programIcon()
 {
-    static const QIcon icon = [] {
-        QIcon made;
-        for (const int size : {16, 32})
-            made.addFile(u":/assets/icons/hicolor/%1x%1/velmora.png"_s.arg(size));
-        return made;
+    static const QList<uint32_t> icon = [] {
+        QList<uint32_t> values;
+        for (const int size : {16, 32}) {
+            const QImage image = QImage(u":/assets/icons/hicolor/%1x%1/velmora.png"_s.arg(size))
+                                     .convertToFormat(QImage::Format_ARGB32);
+            values << uint32_t(image.width()) << uint32_t(image.height());
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    values << uint32_t(image.pixel(x, y));
+            }
+        }
+        return values;
     }();
     return icon;
 }
@@ -188,9 +199,12 @@ void describeToWindowManager(QWidget *widget)
         types << atoms[Dialog];
     types << atoms[Normal];
     setAtoms(connection, window, atoms[Type], types);
-    xcb_flush(connection);
 
     // kwin and others draw a generic X icon for a window without one.
-    widget->setWindowIcon(programIcon());
+    const QList<uint32_t> &icon = programIcon();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms[Icon], XCB_ATOM_CARDINAL,
+                        32, static_cast<uint32_t>(icon.size()), icon.constData());
+    xcb_flush(connection);
+
     widget->installEventFilter(new StateRefusal(widget));
 }
