@@ -85,6 +85,7 @@ def time_stamping_authority(folder):
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Answer)
     threading.Thread(target=server.serve_forever, daemon=True).start()
+    unittest.addModuleCleanup(server.server_close)
     unittest.addModuleCleanup(server.shutdown)
     return f"http://127.0.0.1:{server.server_port}/", certificate
 
@@ -106,6 +107,9 @@ def setUpModule():
     after_expiry = int(time.mktime(time.strptime(end, "%b %d %H:%M:%S %Y GMT"))) + 30 * 86400
     signing = dict(os.environ, VELMORA_SIGN_CERT=certificate, VELMORA_SIGN_KEY=key, VELMORA_SIGN_TIMESTAMP_URL=url,
                    VELMORA_SIGNATURES=os.path.join(folder, "signatures"), VELMORA_SIGN_CAFILE=trusted)
+    # The time that the unsigned packages carry (scripts/common.sh): strip writes it into the PE headers.
+    if not signing.get("SOURCE_DATE_EPOCH"):
+        signing["SOURCE_DATE_EPOCH"] = run("git", "-C", SOURCE, "log", "-1", "--format=%ct").strip()
     unsigned = os.path.join(BUILD, "package")
     INSTALLER, = (name for name in os.listdir(unsigned) if name.endswith("-win32.exe"))
     ZIP, = (name for name in os.listdir(unsigned) if name.endswith("-win32.zip"))

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The Windows packages under Wine, each case in a fresh prefix: the installer for the current
-user and for everyone, its records, its pages in Russian and English, its refusals (old Windows,
-a running Velmora) and its upgrade in place; the uninstaller removes everything; the unpacked ZIP
-runs as it is."""
+user and for everyone, its records, its pages in Russian, English and a third language, its
+refusals (old Windows, a running Velmora, a newer install) and its upgrades in place and across
+modes; the registered uninstall commands, run as a tool runs them, wait and tell how it went; the
+uninstaller removes everything, in whichever language it runs; the unpacked ZIP runs as it is."""
 
 import glob
 import os
@@ -14,7 +15,8 @@ import tempfile
 import unittest
 import zipfile
 
-from winesession import Calculator, WindowsProgram, end, run, wait_for, wine_session
+from winesession import (LOCALES, Calculator, WindowsProgram, end, locale_folder, run, wait_for,
+                         wine_session)
 
 PACKAGES = os.environ.get("VELMORA_PACKAGES", "build-windows/package")
 CPACK_CONFIG = os.environ.get("VELMORA_CPACK_CONFIG", "build-windows/CPackConfig.cmake")
@@ -22,7 +24,8 @@ WINDOW_TEXTS = os.environ.get("VELMORA_WINDOW_TEXTS", "build-windows/windowtexts
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 HIVES = {"AllUsers": "HKEY_LOCAL_MACHINE", "CurrentUser": "HKEY_CURRENT_USER"}
 INSTALL_TIMEOUT = 120.0
-EXIT_OLD_WINDOWS, EXIT_VELMORA_RUNS = 3, 4
+EXIT_CANCELLED, EXIT_FAILED, EXIT_OLD_WINDOWS, EXIT_VELMORA_RUNS, EXIT_NEWER_INSTALLED = 1, 2, 3, 4, 5
+PENDING = r"HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Session Manager"
 
 
 def package(pattern):
@@ -37,16 +40,18 @@ def installer():
 
 
 def files_in(folder):
-    """Every file and folder under folder, relative to it."""
+    """Every file and folder under folder, relative to it, through the links by which a prefix
+    keeps the user's desktop and documents in a home folder outside drive_c."""
     found = set()
-    for parent, folders, files in os.walk(folder):
+    for parent, folders, files in os.walk(folder, followlinks=True):
         found.update(os.path.relpath(os.path.join(parent, name), folder)
                      for name in folders + files)
     return found
 
 
-def is_temporary(path):
-    return "/Temp/" in path + "/" or path.startswith("drive_c/windows/temp")
+def windows_location(path):
+    """C:\\... for a path in the prefix's drive_c."""
+    return "C:" + path.split("drive_c", 1)[1].replace("/", "\\")
 
 
 def file_version(program):
@@ -134,14 +139,35 @@ class InstallerTestCase(unittest.TestCase):
                                    timeout=INSTALL_TIMEOUT)
         self.assertEqual(done, status, printed)
 
-    def uninstall(self, prefix, command):
-        """Runs an uninstall command line as the registry has it, and waits for the copy that the
-        uninstaller starts in the temporary folder to end."""
-        program, arguments = re.match(r'^"([^"]+)"\s*(.*)$', command).groups()
-        done, printed = prefix.run(program, *arguments.split(), timeout=INSTALL_TIMEOUT)
-        self.assertEqual(done, 0, printed)
-        wait_for("the uninstaller's copy to end", lambda: not prefix.programs(),
+    def uninstall(self, prefix, command, status=0, wait=True):
+        """Runs an uninstall command line exactly as the registry has it, through cmd /c as a
+        package manager does, and checks its exit code; then waits for whatever it left running
+        (the uninstaller's own removal) to end. Returns the cmd process when wait is False."""
+        batch = os.path.join(prefix.path, "drive_c", "velmora-uninstall.bat")
+        with open(batch, "w", encoding="utf-8") as file:
+            file.write("@" + command + "\r\n")
+        if not wait:
+            return subprocess.Popen(["wine", "cmd", "/c", r"C:\velmora-uninstall.bat"],
+                                    env=prefix.env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        done, printed = prefix.run("cmd", "/c", r"C:\velmora-uninstall.bat",
+                                   timeout=INSTALL_TIMEOUT)
+        self.assertEqual(done, status, printed)
+        wait_for("the uninstaller's helpers to end", lambda: not prefix.programs(),
                  timeout=INSTALL_TIMEOUT)
+        os.remove(batch)
+
+    def left_behind(self, prefix, files_before):
+        """What is in drive_c (and the home folder that it links to) that was not there before,
+        but for what Windows is to delete at the next reboot."""
+        pending = prefix.registry(PENDING).get(PENDING, {}).get("PendingFileRenameOperations", "")
+        queued = set()
+        if pending.startswith("hex(7):"):
+            text = bytes(int(part, 16) for part in pending[7:].split(",")).decode("utf-16-le")
+            queued = {"drive_c/" + name[len("\\??\\C:\\"):].replace("\\", "/").rstrip("/")
+                      for name in text.split("\0") if name.startswith("\\??\\C:\\")}
+        return sorted(path for path in files_in(os.path.join(prefix.path, "drive_c")) - files_before
+                      if "drive_c/" + path not in queued)
 
     def start_and_exit(self, prefix, program):
         """Starts a program, sees its window, and ends it with Выход: status 0."""
@@ -153,16 +179,37 @@ class InstallerTestCase(unittest.TestCase):
 
 
 class InstallModesTest(InstallerTestCase):
+    def hold_open(self, prefix, path):
+        """Keeps a file open in a Windows process (cmd, writing into it), so that it cannot be
+        deleted; returns the function that lets it go."""
+        batch = os.path.join(prefix.path, "drive_c", "velmora-hold.bat")
+        with open(batch, "w", encoding="utf-8") as file:
+            file.write(f'@set /p line=>>"{windows_location(path)}"\r\n')
+        holder = subprocess.Popen(["wine", "cmd", "/c", r"C:\velmora-hold.bat"], env=prefix.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        self.addCleanup(end, holder)
+        wait_for("cmd to hold the file", lambda: any("velmora-hold" in line.lower()
+                                                     for line in prefix.programs()))
+
+        def release():
+            holder.communicate(b"\r\n", timeout=INSTALL_TIMEOUT)
+            os.remove(batch)
+        return release
+
     def test_installs_registers_starts_and_uninstalls_without_a_trace(self):
         version = file_version(os.path.join(os.path.dirname(CPACK_CONFIG), "Velmora.exe"))
-        # mode, a folder given with /D= (the last switch, unquoted), where it is in drive_c
-        cases = (("AllUsers", None, None), ("CurrentUser", None, None),
-                 ("AllUsers", r"C:\Игры\Velmora", "Игры/Velmora"))
-        for mode, chosen, chosen_in_drive in cases:
-            with self.subTest(mode=mode, folder=chosen):
+        # mode, a folder given with /D= (the last switch, unquoted), where it is in drive_c, and
+        # whether its parent is there before (the user's folder of games, which stays) or is made
+        # by the installer (and goes with the uninstall)
+        cases = (("AllUsers", None, None, True), ("CurrentUser", None, None, True),
+                 ("AllUsers", r"C:\Игры\Velmora", "Игры/Velmora", True),
+                 ("CurrentUser", r"C:\Игры\Velmora", "Игры/Velmora", False))
+        for mode, chosen, chosen_in_drive, parent_there in cases:
+            with self.subTest(mode=mode, folder=chosen, parent_there=parent_there):
                 prefix = self.wine()
                 drive = os.path.join(prefix.path, "drive_c")
-                if chosen:  # the user's folder of games, which stays
+                if chosen and parent_there:
                     os.makedirs(os.path.dirname(os.path.join(drive, chosen_in_drive)))
                 files_before, software_before = files_in(drive), self.software(prefix)
                 self.install(prefix, f"/{mode}", *([f"/D={chosen}"] if chosen else []))
@@ -177,7 +224,7 @@ class InstallModesTest(InstallerTestCase):
                 entries = self.entries(prefix)
                 self.assertEqual(list(entries), [mode], "one entry, in the mode's hive")
                 entry, = entries[mode]
-                location = "C:" + folder.split("drive_c", 1)[1].replace("/", "\\")
+                location = windows_location(folder)
                 size = sum(os.path.getsize(os.path.join(parent, name))
                            for parent, _, names in os.walk(folder) for name in names)
                 self.assertEqual({name: entry.get(name) for name in (
@@ -187,19 +234,26 @@ class InstallModesTest(InstallerTestCase):
                     "DisplayName": "Velmora", "DisplayVersion": version,
                     "Publisher": "Дубильня", "DisplayIcon": location + r"\Velmora.exe",
                     "InstallLocation": location,
-                    "UninstallString": f'"{location}\\Uninstall.exe" /{mode}',
-                    "QuietUninstallString": f'"{location}\\Uninstall.exe" /S /{mode}',
+                    "UninstallString": f'"{location}\\Uninstall.exe" /{mode} _?={location}',
+                    "QuietUninstallString":
+                        f'"{location}\\Uninstall.exe" /S /{mode} _?={location}',
                     "NoModify": 1, "NoRepair": 1})
                 self.assertAlmostEqual(entry["EstimatedSize"], size / 1024, delta=64)
 
                 self.start_and_exit(prefix, os.path.join(folder, "Velmora.exe"))
 
+                # A file that cannot be deleted: the removal fails and keeps what a retry needs.
+                release = self.hold_open(prefix, os.path.join(folder, "LICENSE.txt"))
+                self.uninstall(prefix, entry["QuietUninstallString"], status=EXIT_FAILED)
+                release()
+                self.assertEqual(self.entries(prefix), entries)
+                self.assertEqual(sorted(os.listdir(folder)), ["LICENSE.txt", "Uninstall.exe"])
+
                 self.uninstall(prefix, entry["QuietUninstallString"])
                 self.assertFalse(os.path.exists(folder), "the install folder is left")
                 self.assertFalse(os.path.exists(start_menu), "the Start menu entry is left")
-                left = sorted(path for path in files_in(drive) - files_before
-                              if not is_temporary(path))
-                self.assertEqual(left, [], "left behind by the uninstaller")
+                self.assertEqual(self.left_behind(prefix, files_before), [],
+                                 "left behind by the uninstaller")
                 self.assertEqual(sorted(self.software(prefix) - software_before), [],
                                  "registry keys left behind")
 
