@@ -162,11 +162,12 @@ class SignedFilesTest(unittest.TestCase):
                     self.assertIsNotNone(signature_problem(path), "signed although no certificate was given")
 
     def test_a_second_clone_attaches_the_signatures_and_gets_the_same_bytes(self):
-        status = run("git", "-C", SOURCE, "status", "--porcelain", "--untracked-files=no")
-        self.assertEqual(status, "", "the build's sources differ from the commit that a clone gets")
+        # The sources as they are, changes not yet committed included; the time is the packages' own.
+        commit = run("git", "-C", SOURCE, "stash", "create").strip() or "HEAD"
         with tempfile.TemporaryDirectory(dir=folder) as work:
             clone = os.path.join(work, "clone")
-            run("git", "clone", "-q", SOURCE, clone)
+            run("git", "clone", "-q", "--no-checkout", SOURCE, clone)
+            run("git", "-C", clone, "checkout", "-q", commit)
             attaching = {name: value for name, value in signing.items()
                          if not name.startswith(("VELMORA_SIGN_CERT", "VELMORA_SIGN_KEY", "VELMORA_SIGN_TIMESTAMP"))}
             run(os.path.join(clone, "scripts", "windows.sh"), "-DBUILD_TESTING=OFF", env=attaching,
