@@ -4,8 +4,9 @@
 # Signs a Windows program or DLL in place with Authenticode (osslsigncode, SHA-256), keeping each signature apart so
 # that a rebuild of the same unsigned bytes gets the same signed bytes without the key.
 #
-# The folder VELMORA_SIGNATURES holds the detached signatures, each named after the file and the SHA-256 of its
-# unsigned bytes (Velmora.exe.<sha256>.p7s). A file whose signature is there gets it attached, whoever runs this;
+# The folder VELMORA_SIGNATURES holds the detached signatures, each named after the file (or NAME) and the SHA-256 of
+# its unsigned bytes (Velmora.exe.<sha256>.p7s), and found by that hash. A file whose signature is there gets it
+# attached, whoever runs this;
 # any other file is signed, when a key is given, and its signature is added to the folder:
 #   VELMORA_SIGN_CERT           the certificate and its chain (PEM or DER)
 #   VELMORA_SIGN_KEY            its private key (PEM or DER); VELMORA_SIGN_KEY_PASSWORD_FILE, its passphrase
@@ -14,17 +15,17 @@
 # against instead of the system's.
 # CPack calls it for every PE file it packs, the NSIS plugins, the uninstaller and the installer
 # (cmake/WindowsSigning.cmake).
-# Usage: scripts/sign-windows.sh FILE
+# Usage: scripts/sign-windows.sh FILE [NAME]
 set -euo pipefail
 
-if [ $# -ne 1 ] || [ -z "${VELMORA_SIGNATURES:-}" ]; then
+if [ $# -lt 1 ] || [ $# -gt 2 ] || [ -z "${VELMORA_SIGNATURES:-}" ]; then
     echo "Usage: VELMORA_SIGNATURES=FOLDER [VELMORA_SIGN_CERT=CERT VELMORA_SIGN_KEY=KEY" \
-        "VELMORA_SIGN_TIMESTAMP_URL=URL] $0 FILE" >&2
+        "VELMORA_SIGN_TIMESTAMP_URL=URL] $0 FILE [NAME]" >&2
     exit 2
 fi
 file=$1
 digest=$(sha256sum <"$file" | cut -d' ' -f1)
-signature="$VELMORA_SIGNATURES/$(basename "$file").$digest.p7s"
+signature=$(find "$VELMORA_SIGNATURES" -maxdepth 1 -name "*.$digest.p7s" -print -quit 2>/dev/null || true)
 signed="$file.signed"
 rm -f "$signed"
 
@@ -35,7 +36,7 @@ fail() {
     exit 1
 }
 
-if [ -f "$signature" ]; then
+if [ -n "$signature" ]; then
     checks=()
     if [ -n "${VELMORA_SIGN_CAFILE:-}" ]; then
         checks=(-CAfile "$VELMORA_SIGN_CAFILE" -TSA-CAfile "$VELMORA_SIGN_CAFILE")
@@ -55,6 +56,7 @@ else
     fi
     output=$(osslsigncode sign "${options[@]}" -in "$file" -out "$signed" 2>&1) || fail "$output"
     mkdir -p "$VELMORA_SIGNATURES"
+    signature="$VELMORA_SIGNATURES/${2:-$(basename "$file")}.$digest.p7s"
     output=$(osslsigncode extract-signature -pem -in "$signed" -out "$signature.new" 2>&1) || fail "$output"
     mv -f "$signature.new" "$signature"
 fi

@@ -17,7 +17,7 @@ import unittest
 import zipfile
 
 from winesession import (LOCALES, Calculator, WindowsProgram, end, locale_folder, run, wait_for,
-                         wine_session)
+                         windows_path, wine_session)
 
 PACKAGES = os.environ.get("VELMORA_PACKAGES", "build-windows/package")
 CPACK_CONFIG = os.environ.get("VELMORA_CPACK_CONFIG", "build-windows/CPackConfig.cmake")
@@ -144,19 +144,18 @@ class InstallerTestCase(unittest.TestCase):
         """Runs an uninstall command line exactly as the registry has it, through cmd /c as a
         package manager does, and checks its exit code; then waits for whatever it left running
         (the uninstaller's own removal) to end. Returns the cmd process when wait is False."""
-        batch = os.path.join(prefix.path, "drive_c", "velmora-uninstall.bat")
+        # Beside the prefix, not in drive_c, whose every new file counts as left behind.
+        batch = os.path.join(prefix.folder, "velmora-uninstall.bat")
         with open(batch, "w", encoding="utf-8") as file:
             file.write("@" + command + "\r\n")
         if not wait:
-            return subprocess.Popen(["wine", "cmd", "/c", r"C:\velmora-uninstall.bat"],
-                                    env=prefix.env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-        done, printed = prefix.run("cmd", "/c", r"C:\velmora-uninstall.bat",
-                                   timeout=INSTALL_TIMEOUT)
+            return subprocess.Popen(["wine", "cmd", "/c", windows_path(batch)], env=prefix.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        done, printed = prefix.run("cmd", "/c", windows_path(batch), timeout=INSTALL_TIMEOUT)
         self.assertEqual(done, status, printed)
-        wait_for("the uninstaller's helpers to end", lambda: not prefix.programs(),
-                 timeout=INSTALL_TIMEOUT)
-        os.remove(batch)
+        wait_for("the uninstaller's helpers to end", lambda: not any(
+            "uninstall" in line.lower() or ".tmp\\" in line.lower()
+            for line in prefix.programs()), timeout=INSTALL_TIMEOUT)
 
     def left_behind(self, prefix, files_before):
         """What is in drive_c (and the home folder that it links to) that was not there before,
@@ -183,19 +182,28 @@ class InstallModesTest(InstallerTestCase):
     def hold_open(self, prefix, path):
         """Keeps a file open in a Windows process (cmd, writing into it), so that it cannot be
         deleted; returns the function that lets it go."""
-        batch = os.path.join(prefix.path, "drive_c", "velmora-hold.bat")
+        batch = os.path.join(prefix.folder, "velmora-hold.bat")
         with open(batch, "w", encoding="utf-8") as file:
             file.write(f'@set /p line=>>"{windows_location(path)}"\r\n')
-        holder = subprocess.Popen(["wine", "cmd", "/c", r"C:\velmora-hold.bat"], env=prefix.env,
+        holder = subprocess.Popen(["wine", "cmd", "/c", windows_path(batch)], env=prefix.env,
                                   stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         self.addCleanup(end, holder)
-        wait_for("cmd to hold the file", lambda: any("velmora-hold" in line.lower()
-                                                     for line in prefix.programs()))
+        held = os.path.realpath(path)
+
+        def holding():
+            for pid in prefix.processes():
+                try:
+                    if any(os.path.realpath(f"/proc/{pid}/fd/{fd}") == held
+                           for fd in os.listdir(f"/proc/{pid}/fd")):
+                        return True
+                except OSError:  # ended meanwhile
+                    pass
+            return False
+        wait_for("cmd to hold the file", holding)
 
         def release():
             holder.communicate(b"\r\n", timeout=INSTALL_TIMEOUT)
-            os.remove(batch)
         return release
 
     def test_installs_registers_starts_and_uninstalls_without_a_trace(self):
