@@ -22,6 +22,7 @@ from winesession import (LOCALES, Calculator, WindowsProgram, end, locale_folder
 PACKAGES = os.environ.get("VELMORA_PACKAGES", "build-windows/package")
 CPACK_CONFIG = os.environ.get("VELMORA_CPACK_CONFIG", "build-windows/CPackConfig.cmake")
 WINDOW_TEXTS = os.environ.get("VELMORA_WINDOW_TEXTS", "build-windows/windowtexts.exe")
+HOLD_FILE = os.environ.get("VELMORA_HOLD_FILE", "build-windows/holdfile.exe")
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 HIVES = {"AllUsers": "HKEY_LOCAL_MACHINE", "CurrentUser": "HKEY_CURRENT_USER"}
 INSTALL_TIMEOUT = 120.0
@@ -180,30 +181,17 @@ class InstallerTestCase(unittest.TestCase):
 
 class InstallModesTest(InstallerTestCase):
     def hold_open(self, prefix, path):
-        """Keeps a file open in a Windows process (cmd, writing into it), so that it cannot be
-        deleted; returns the function that lets it go."""
-        batch = os.path.join(prefix.folder, "velmora-hold.bat")
-        with open(batch, "w", encoding="utf-8") as file:
-            file.write(f'@set /p line=>>"{windows_location(path)}"\r\n')
-        holder = subprocess.Popen(["wine", "cmd", "/c", windows_path(batch)], env=prefix.env,
-                                  stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+        """Keeps a file in use by a Windows program, so that it cannot be deleted; returns the
+        function that lets it go."""
+        holder = subprocess.Popen(["wine", HOLD_FILE, windows_location(path)], env=prefix.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL)
         self.addCleanup(end, holder)
-        held = os.path.realpath(path)
-
-        def holding():
-            for pid in prefix.processes():
-                try:
-                    if any(os.path.realpath(f"/proc/{pid}/fd/{fd}") == held
-                           for fd in os.listdir(f"/proc/{pid}/fd")):
-                        return True
-                except OSError:  # ended meanwhile
-                    pass
-            return False
-        wait_for("cmd to hold the file", holding)
+        self.assertEqual(holder.stdout.readline(), b"held\n")
 
         def release():
-            holder.communicate(b"\r\n", timeout=INSTALL_TIMEOUT)
+            holder.stdin.close()
+            self.assertEqual(holder.wait(timeout=INSTALL_TIMEOUT), 0)
         return release
 
     def test_installs_registers_starts_and_uninstalls_without_a_trace(self):
