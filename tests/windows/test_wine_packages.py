@@ -17,7 +17,7 @@ import unittest
 import zipfile
 
 from winesession import (LOCALES, Calculator, WindowsProgram, end, locale_folder, run, wait_for,
-                         windows_path, wine_session)
+                         wine_session)
 
 PACKAGES = os.environ.get("VELMORA_PACKAGES", "build-windows/package")
 CPACK_CONFIG = os.environ.get("VELMORA_CPACK_CONFIG", "build-windows/CPackConfig.cmake")
@@ -145,15 +145,19 @@ class InstallerTestCase(unittest.TestCase):
         """Runs an uninstall command line exactly as the registry has it, through cmd /c as a
         package manager does, and checks its exit code; then waits for whatever it left running
         (the uninstaller's own removal) to end. Returns the cmd process when wait is False."""
-        # Beside the prefix, not in drive_c, whose every new file counts as left behind.
-        batch = os.path.join(prefix.folder, "velmora-uninstall.bat")
-        with open(batch, "w", encoding="utf-8") as file:
-            file.write("@" + command + "\r\n")
+        # cmd takes the line from the environment as it stands, in Unicode, and expands it before
+        # it parses it: as if it were the command line that cmd was given.
+        env = dict(prefix.env, VELMORA_UNINSTALL=command)
+        line = ["wine", "cmd", "/c", "%VELMORA_UNINSTALL%"]
         if not wait:
-            return subprocess.Popen(["wine", "cmd", "/c", windows_path(batch)], env=prefix.env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        done, printed = prefix.run("cmd", "/c", windows_path(batch), timeout=INSTALL_TIMEOUT)
-        self.assertEqual(done, status, printed)
+            return subprocess.Popen(line, env=env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        # Into a file, not a pipe, which what the uninstaller leaves running would keep open.
+        with tempfile.TemporaryFile() as output:
+            done = subprocess.run(line, env=env, stdout=output, stderr=subprocess.STDOUT,
+                                  timeout=INSTALL_TIMEOUT)
+            output.seek(0)
+            self.assertEqual(done.returncode, status, output.read().decode(errors="replace"))
         wait_for("the uninstaller's helpers to end", lambda: not any(
             "uninstall" in line.lower() or ".tmp\\" in line.lower()
             for line in prefix.programs()), timeout=INSTALL_TIMEOUT)
