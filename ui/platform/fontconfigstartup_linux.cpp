@@ -19,26 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-bool g_themeOnCommandLine = false;
-} // namespace
-
-void loadFontConfiguration(int argc, char *argv[])
-{
-    g_themeOnCommandLine = std::any_of(argv, argv + argc, [](const char *argument) {
-        return qstrcmp(argument, "-platformtheme") == 0 ||
-               qstrcmp(argument, "--platformtheme") == 0;
-    });
-    FcConfig *config = FcConfigCreate();
-    if (!config)
-        return;
-    // The file named by FONTCONFIG_FILE, or fonts.conf, with what it includes. On a failure
-    // nothing is current, and Qt's FcInit() loads the configuration its own way.
-    if (FcConfigParseAndLoad(config, nullptr, FcTrue))
-        FcConfigSetCurrent(config); // which takes a reference of its own
-    FcConfigDestroy(config);
-}
-
-namespace {
 
 struct PatternDeleter
 {
@@ -60,13 +40,13 @@ using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
 // The platform themes whose fonts all reach the widgets through the theme's font table, which
 // QApplication::font() reads. Another theme may give its fonts some other way.
-bool themeIsKnown()
+bool themeIsKnown(const QString &theme)
 {
     static const QSet<QString> known = {
         QString(),  u"generic"_s,          u"gnome"_s,   u"gtk3"_s, u"kde"_s,
         u"qt6ct"_s, u"xdgdesktopportal"_s, u"flatpak"_s, u"snap"_s, u"offscreen"_s,
     };
-    return known.contains(qEnvironmentVariable("QT_QPA_PLATFORMTHEME")) && !g_themeOnCommandLine;
+    return known.contains(theme);
 }
 
 // What a user types from a Latin or a Russian keyboard layout: Basic Latin, Latin-1, Latin
@@ -193,36 +173,40 @@ public:
     FcCharSet *missing() const { return m_missing.get(); }
     bool isEmpty() const { return m_files.empty(); }
 
-    // fontconfig's rules that reject every other file, and every folder that leads to none of
-    // these, so that the set is built again without reading those. The configuration's own rules
-    // still apply to what these accept, which it had accepted.
-    QByteArray rules(FcConfig *config) const
+    // fontconfig's rules that reject every other file of the given folders, and every folder
+    // that leads to none of these, so that the set is built without reading those. The
+    // configuration's own rules still apply to these.
+    QByteArray rules(const QList<QByteArray> &folders, const QSet<QByteArray> &fontFolders) const
     {
-        // The folders that lead to them below the configuration's own font folders, which are
-        // read in any case. Every file of a folder read is held against these.
-        QSet<QByteArray> fontFolders;
-        FcStrList *folders = FcConfigGetFontDirs(config);
-        for (FcChar8 *folder; (folder = FcStrListNext(folders));)
-            fontFolders += QByteArray(reinterpret_cast<const char *>(folder));
-        FcStrListDone(folders);
-        std::set<QByteArray> accepted;
+        QSet<QByteArray> leading; // the folders that hold a kept file, and those above them
         for (const QByteArray &file : m_files) {
-            accepted.insert(file);
-            QByteArray folder = file.left(file.lastIndexOf('/'));
-            for (QByteArray parent = folder.left(folder.lastIndexOf('/'));
-                 fontFolders.contains(parent);
-                 folder = parent, parent = folder.left(folder.lastIndexOf('/')))
-                accepted.insert(folder);
+            for (QByteArray folder = file.left(file.lastIndexOf('/')); !folder.isEmpty();
+                 folder = folder.left(folder.lastIndexOf('/')))
+                leading += folder;
         }
-        QByteArray rules = "<fontconfig><selectfont><acceptfont>";
-        for (const QByteArray &path : accepted)
-            rules += "<glob>" + xmlText(fcText(path)) + "</glob>";
-        return rules +
-               "</acceptfont><rejectfont><glob>*</glob></rejectfont></selectfont></fontconfig>";
+        QByteArray rules = "<fontconfig><selectfont><rejectfont>";
+        const auto reject = [&rules](const QByteArray &glob) {
+            rules += "<glob>" + xmlText(fcText(glob)) + "</glob>";
+        };
+        for (const QByteArray &folder : folders) {
+            if (!leading.contains(folder)) {
+                // The configuration's own folders are read in any case: what is in them is not.
+                reject(fontFolders.contains(folder) ? folder + "/*" : folder);
+            }
+        }
+        for (const QByteArray &file : m_others) {
+            if (leading.contains(file.left(file.lastIndexOf('/'))) && !m_files.count(file))
+                reject(file);
+        }
+        return rules + "</rejectfont></selectfont></fontconfig>";
     }
+
+    // A file left out, unless it is kept.
+    void addOther(const QByteArray &file) { m_others += file; }
 
 private:
     std::set<QByteArray> m_files;
+    QList<QByteArray> m_others;
     CharSet m_missing = typedCharacters();
 };
 
@@ -271,13 +255,12 @@ Pattern bestOf(FcConfig *config, FcFontSet *faces, FcPattern *request)
 
 // The desktop's font for one request: the face fontconfig would give, and for the typed
 // characters it lacks, the face of the family fontconfig falls back to.
-void keepDesktopFont(FcConfig *config, FcPattern *request,
+void keepDesktopFont(FcConfig *config, FcPattern *request, FcFontSet *fonts,
                      const QHash<QByteArray, QList<FcPattern *>> &installed, KeptFonts &kept)
 {
     FontSet family = firstInstalledFamily(request, installed, nullptr);
-    FcResult result;
     if (!family) {
-        if (const Pattern match{FcFontMatch(config, request, &result)})
+        if (const Pattern match = bestOf(config, fonts, request))
             kept.add(match.get());
         return;
     }
@@ -296,16 +279,52 @@ void keepDesktopFont(FcConfig *config, FcPattern *request,
     }
 }
 
-} // namespace
-
-void keepOnlyTheFontsDrawn()
+// Every font that the configuration's folders hold, as fontconfig's caches list them (made where
+// a folder has none yet), and every folder read.
+struct Installed
 {
-    if (!themeIsKnown())
-        return;
-    FcConfig *config = FcConfigGetCurrent();
-    FcFontSet *fonts = FcConfigGetFonts(config, FcSetSystem);
-    if (!fonts)
-        return;
+    FontSet fonts{FcFontSetCreate()};
+    QList<QByteArray> folders;
+};
+
+Installed installedFonts(FcConfig *config)
+{
+    Installed installed;
+    QList<QByteArray> toRead;
+    FcStrList *folders = FcConfigGetFontDirs(config);
+    for (FcChar8 *folder; (folder = FcStrListNext(folders));)
+        toRead += QByteArray(reinterpret_cast<const char *>(folder));
+    FcStrListDone(folders);
+    QSet<QByteArray> read;
+    while (!toRead.isEmpty()) {
+        const QByteArray folder = toRead.takeFirst();
+        if (read.contains(folder))
+            continue;
+        read += folder;
+        FcCache *cache = FcDirCacheRead(fcText(folder), FcFalse, config);
+        if (!cache)
+            cache = FcDirCacheRead(fcText(folder), FcTrue, config);
+        if (!cache)
+            continue;
+        installed.folders += folder;
+        if (const FontSet fonts{FcCacheCopySet(cache)}) {
+            for (int i = 0; i < fonts->nfont; ++i) {
+                FcPatternReference(fonts->fonts[i]);
+                FcFontSetAdd(installed.fonts.get(), fonts->fonts[i]);
+            }
+        }
+        for (int i = 0; i < FcCacheNumSubdir(cache); ++i)
+            toRead += QByteArray(reinterpret_cast<const char *>(FcCacheSubdir(cache, i)));
+        FcDirCacheUnload(cache);
+    }
+    return installed;
+}
+
+// The rules that leave out every installed font but those the desktop's text is drawn in.
+QByteArray rulesKeepingTheFontsDrawn(FcConfig *config)
+{
+    const Installed installed = installedFonts(config);
+    FcFontSet *fonts = installed.fonts.get();
 
     std::vector<Pattern> requests;
     QSet<QByteArray> families;
@@ -317,10 +336,10 @@ void keepOnlyTheFontsDrawn()
         }
     }
     if (requests.empty())
-        return;
+        return {};
     // The installed faces of those families, in one pass over the installed fonts.
     // This runs for every installed font: without allocating.
-    QHash<QByteArray, QList<FcPattern *>> installed;
+    QHash<QByteArray, QList<FcPattern *>> faces;
     for (int i = 0; i < fonts->nfont; ++i) {
         FcPattern *font = fonts->fonts[i];
         FcPatternIter family;
@@ -336,16 +355,60 @@ void keepOnlyTheFontsDrawn()
             const QByteArray key =
                 QByteArray::fromRawData(folded.data(), fold(name.u.s, folded.data()));
             if (const auto wanted = families.constFind(key); wanted != families.cend())
-                installed[*wanted] += font;
+                faces[*wanted] += font;
         }
     }
 
     KeptFonts kept;
     for (const Pattern &request : requests)
-        keepDesktopFont(config, request.get(), installed, kept);
+        keepDesktopFont(config, request.get(), fonts, faces, kept);
+    if (kept.isEmpty())
+        return {};
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8 *file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+            kept.addOther(QByteArray(reinterpret_cast<const char *>(file)));
+    }
+    QSet<QByteArray> fontFolders;
+    FcStrList *folders = FcConfigGetFontDirs(config);
+    for (FcChar8 *folder; (folder = FcStrListNext(folders));)
+        fontFolders += QByteArray(reinterpret_cast<const char *>(folder));
+    FcStrListDone(folders);
+    return kept.rules(installed.folders, fontFolders);
+}
 
-    // The set built again from the configuration's font folders, with the new rules.
-    if (!kept.isEmpty() &&
-        FcConfigParseAndLoadFromMemory(config, fcText(kept.rules(config)), FcTrue))
-        FcConfigBuildFonts(config);
+} // namespace
+
+FontconfigStartup::FontconfigStartup(int argc, char *argv[])
+    : m_config(FcConfigCreate())
+    , m_themeOnCommandLine(std::any_of(argv, argv + argc, [](const char *argument) {
+        return qstrcmp(argument, "-platformtheme") == 0 ||
+               qstrcmp(argument, "--platformtheme") == 0;
+    }))
+{
+    // The file named by FONTCONFIG_FILE, or fonts.conf, with what it includes. On a failure
+    // nothing is made current, and Qt's FcInit() loads the configuration its own way.
+    if (m_config && !FcConfigParseAndLoad(m_config, nullptr, FcTrue)) {
+        FcConfigDestroy(m_config);
+        m_config = nullptr;
+    }
+}
+
+FontconfigStartup::~FontconfigStartup()
+{
+    if (m_config)
+        FcConfigDestroy(m_config); // the current configuration keeps a reference of its own
+}
+
+void FontconfigStartup::keepOnlyTheFontsDrawn()
+{
+    if (!m_config)
+        return;
+    if (themeIsKnown(qEnvironmentVariable("QT_QPA_PLATFORMTHEME")) && !m_themeOnCommandLine) {
+        const QByteArray rules = rulesKeepingTheFontsDrawn(m_config);
+        if (!rules.isEmpty())
+            FcConfigParseAndLoadFromMemory(m_config, fcText(rules), FcTrue);
+    }
+    // Builds the set of fonts, once, from the final rules.
+    FcConfigSetCurrent(m_config);
 }
