@@ -173,40 +173,32 @@ public:
     FcCharSet *missing() const { return m_missing.get(); }
     bool isEmpty() const { return m_files.empty(); }
 
-    // fontconfig's rules that reject every other file of the given folders, and every folder
-    // that leads to none of these, so that the set is built without reading those. The
-    // configuration's own rules still apply to these.
-    QByteArray rules(const QList<QByteArray> &folders, const QSet<QByteArray> &fontFolders) const
+    // fontconfig's rules that reject every other file, and every folder that leads to none of
+    // these, so that the set is built without reading those. The configuration's own rules still
+    // apply to what these accept, except where a rule of its own rejects one of these files,
+    // which a match then chose among every installed font.
+    QByteArray rules(const QSet<QByteArray> &fontFolders) const
     {
-        QSet<QByteArray> leading; // the folders that hold a kept file, and those above them
+        // The folders that lead to them below the configuration's own font folders, which are
+        // read in any case. Every file of a folder read is held against these.
+        std::set<QByteArray> accepted;
         for (const QByteArray &file : m_files) {
-            for (QByteArray folder = file.left(file.lastIndexOf('/')); !folder.isEmpty();
-                 folder = folder.left(folder.lastIndexOf('/')))
-                leading += folder;
+            accepted.insert(file);
+            QByteArray folder = file.left(file.lastIndexOf('/'));
+            for (QByteArray parent = folder.left(folder.lastIndexOf('/'));
+                 fontFolders.contains(parent);
+                 folder = parent, parent = folder.left(folder.lastIndexOf('/')))
+                accepted.insert(folder);
         }
-        QByteArray rules = "<fontconfig><selectfont><rejectfont>";
-        const auto reject = [&rules](const QByteArray &glob) {
-            rules += "<glob>" + xmlText(fcText(glob)) + "</glob>";
-        };
-        for (const QByteArray &folder : folders) {
-            if (!leading.contains(folder)) {
-                // The configuration's own folders are read in any case: what is in them is not.
-                reject(fontFolders.contains(folder) ? folder + "/*" : folder);
-            }
-        }
-        for (const QByteArray &file : m_others) {
-            if (leading.contains(file.left(file.lastIndexOf('/'))) && !m_files.count(file))
-                reject(file);
-        }
-        return rules + "</rejectfont></selectfont></fontconfig>";
+        QByteArray rules = "<fontconfig><selectfont><acceptfont>";
+        for (const QByteArray &path : accepted)
+            rules += "<glob>" + xmlText(fcText(path)) + "</glob>";
+        return rules +
+               "</acceptfont><rejectfont><glob>*</glob></rejectfont></selectfont></fontconfig>";
     }
-
-    // A file left out, unless it is kept.
-    void addOther(const QByteArray &file) { m_others += file; }
 
 private:
     std::set<QByteArray> m_files;
-    QList<QByteArray> m_others;
     CharSet m_missing = typedCharacters();
 };
 
@@ -279,34 +271,30 @@ void keepDesktopFont(FcConfig *config, FcPattern *request, FcFontSet *fonts,
     }
 }
 
-// Every font that the configuration's folders hold, as fontconfig's caches list them (made where
-// a folder has none yet), and every folder read.
+// Every font that the configuration's font folders and those below them hold, as fontconfig's
+// caches list them (made where a folder has none yet).
 struct Installed
 {
     FontSet fonts{FcFontSetCreate()};
-    QList<QByteArray> folders;
+    QSet<QByteArray> folders; // the configuration's own and every one below them
 };
 
 Installed installedFonts(FcConfig *config)
 {
     Installed installed;
-    QList<QByteArray> toRead;
     FcStrList *folders = FcConfigGetFontDirs(config);
+    QList<QByteArray> toRead;
     for (FcChar8 *folder; (folder = FcStrListNext(folders));)
         toRead += QByteArray(reinterpret_cast<const char *>(folder));
     FcStrListDone(folders);
-    QSet<QByteArray> read;
     while (!toRead.isEmpty()) {
         const QByteArray folder = toRead.takeFirst();
-        if (read.contains(folder))
-            continue;
-        read += folder;
-        FcCache *cache = FcDirCacheRead(fcText(folder), FcFalse, config);
-        if (!cache)
-            cache = FcDirCacheRead(fcText(folder), FcTrue, config);
-        if (!cache)
+        if (installed.folders.contains(folder))
             continue;
         installed.folders += folder;
+        FcCache *cache = FcDirCacheRead(fcText(folder), FcFalse, config);
+        if (!cache)
+            continue;
         if (const FontSet fonts{FcCacheCopySet(cache)}) {
             for (int i = 0; i < fonts->nfont; ++i) {
                 FcPatternReference(fonts->fonts[i]);
@@ -364,17 +352,7 @@ QByteArray rulesKeepingTheFontsDrawn(FcConfig *config)
         keepDesktopFont(config, request.get(), fonts, faces, kept);
     if (kept.isEmpty())
         return {};
-    for (int i = 0; i < fonts->nfont; ++i) {
-        FcChar8 *file = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-            kept.addOther(QByteArray(reinterpret_cast<const char *>(file)));
-    }
-    QSet<QByteArray> fontFolders;
-    FcStrList *folders = FcConfigGetFontDirs(config);
-    for (FcChar8 *folder; (folder = FcStrListNext(folders));)
-        fontFolders += QByteArray(reinterpret_cast<const char *>(folder));
-    FcStrListDone(folders);
-    return kept.rules(installed.folders, fontFolders);
+    return kept.rules(installed.folders);
 }
 
 } // namespace
