@@ -32,6 +32,12 @@ struct CharSetDeleter
 };
 using CharSet = std::unique_ptr<FcCharSet, CharSetDeleter>;
 
+struct CacheDeleter
+{
+    void operator()(FcCache *cache) const { FcDirCacheUnload(cache); }
+};
+using Cache = std::unique_ptr<FcCache, CacheDeleter>;
+
 struct FontSetDeleter
 {
     void operator()(FcFontSet *set) const { FcFontSetDestroy(set); }
@@ -276,7 +282,8 @@ void keepDesktopFont(FcConfig *config, FcPattern *request, FcFontSet *fonts,
 struct Installed
 {
     FontSet fonts{FcFontSetCreate()};
-    QSet<QByteArray> folders; // the configuration's own and every one below them
+    QSet<QByteArray> folders;  // the configuration's own and every one below them
+    std::vector<Cache> caches; // held while the set is built from them again
 };
 
 Installed installedFonts(FcConfig *config)
@@ -295,6 +302,7 @@ Installed installedFonts(FcConfig *config)
         FcCache *cache = FcDirCacheRead(fcText(folder), FcFalse, config);
         if (!cache)
             continue;
+        installed.caches.emplace_back(cache);
         if (const FontSet fonts{FcCacheCopySet(cache)}) {
             for (int i = 0; i < fonts->nfont; ++i) {
                 FcPatternReference(fonts->fonts[i]);
@@ -303,15 +311,13 @@ Installed installedFonts(FcConfig *config)
         }
         for (int i = 0; i < FcCacheNumSubdir(cache); ++i)
             toRead += QByteArray(reinterpret_cast<const char *>(FcCacheSubdir(cache, i)));
-        FcDirCacheUnload(cache);
     }
     return installed;
 }
 
 // The rules that leave out every installed font but those the desktop's text is drawn in.
-QByteArray rulesKeepingTheFontsDrawn(FcConfig *config)
+QByteArray rulesKeepingTheFontsDrawn(FcConfig *config, const Installed &installed)
 {
-    const Installed installed = installedFonts(config);
     FcFontSet *fonts = installed.fonts.get();
 
     std::vector<Pattern> requests;
@@ -382,8 +388,11 @@ void FontconfigStartup::keepOnlyTheFontsDrawn()
 {
     if (!m_config)
         return;
+    // The caches read stay loaded until the set is built from them.
+    Installed installed;
     if (themeIsKnown(qEnvironmentVariable("QT_QPA_PLATFORMTHEME")) && !m_themeOnCommandLine) {
-        const QByteArray rules = rulesKeepingTheFontsDrawn(m_config);
+        installed = installedFonts(m_config);
+        const QByteArray rules = rulesKeepingTheFontsDrawn(m_config, installed);
         if (!rules.isEmpty())
             FcConfigParseAndLoadFromMemory(m_config, fcText(rules), FcTrue);
     }
