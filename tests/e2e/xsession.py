@@ -21,7 +21,7 @@ STEP_TIMEOUT = 10.0  # seconds any one step may take before the test fails
 WINDOW_MANAGERS = {
     "openbox": (["openbox", "--sm-disable"], "Openbox"),
     "icewm": (["icewm", "--no-configure"], "IceWM"),
-    "kwin": (["kwin_x11", "--replace"], "KWin"),
+    "kwin": (["env", "KWIN_COMPOSE=N", "kwin_x11", "--replace"], "KWin"),  # no compositing: less work
 }
 
 
@@ -163,7 +163,9 @@ class XSession:
             self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
 
         self._spawn(command)
-        wait_for(f"{self.window_manager} to manage the screen", lambda: name in self.manager_name())
+        # kwin takes a few seconds alone, and more on a busy machine.
+        wait_for(f"{self.window_manager} to manage the screen", lambda: name in self.manager_name(),
+                 timeout=6 * STEP_TIMEOUT)
 
         # pyatspi finds the accessibility bus through the session bus named here.
         os.environ["DISPLAY"] = self.env["DISPLAY"]
