@@ -68,7 +68,13 @@ Startup::~Startup() = default;
 
 void Startup::applicationMade() {}
 
-// Qt::Tool gives a tool window (WS_EX_TOOLWINDOW): a close box only, no taskbar button.
+// A tool window (WS_EX_TOOLWINDOW): a close box only, no taskbar button; a thin border.
+Qt::WindowFlags windowFlags()
+{
+    return Qt::Tool | Qt::MSWindowsFixedSizeDialogHint;
+}
+
+// The window's flags say it all.
 void describeWindow(QWidget *) {}
 
 QFont::HintingPreference fontHinting()
