@@ -7,7 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 seconds=${1:-60}
-install_missing "${build_packages[@]}" clang libclang-rt-14-dev
+install_missing "${build_packages[@]}" clang libclang-rt-dev
 mkdir -p "$repo_root/build-fuzz"
 log="$repo_root/build-fuzz/build.log"
 if ! { CC=clang CXX=clang++ cmake -S "$repo_root" -B "$repo_root/build-fuzz" -G Ninja -DVELMORA_FUZZ=ON \
