@@ -13,7 +13,7 @@
 # Windows out.
 # Usage: scripts/check-rebuild.sh [--windows-packed | --no-windows]
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
 
 windows=make
 case "${1:-}" in
@@ -26,7 +26,7 @@ case "${1:-}" in
         ;;
 esac
 
-install_missing git faketime diffoscope-minimal disorderfs fuse3
+install_missing "${rebuild_packages[@]}"
 commit=$(git -C "$repo_root" rev-parse HEAD)
 if [ -n "$(git -C "$repo_root" status --porcelain --untracked-files=no)" ]; then
     echo "Note: this clone has uncommitted changes; the second clone builds $commit without them." >&2

@@ -4,10 +4,10 @@
 # Builds the fuzz target with clang into build-fuzz/ and runs it on the committed seeds.
 # Usage: scripts/fuzz.sh [seconds]   (default 60)
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
 
 seconds=${1:-60}
-install_missing "${build_packages[@]}" clang libclang-rt-dev
+install_missing "${build_packages[@]}" "${fuzz_packages[@]}"
 mkdir -p "$repo_root/build-fuzz"
 log="$repo_root/build-fuzz/build.log"
 if ! { CC=clang CXX=clang++ cmake -S "$repo_root" -B "$repo_root/build-fuzz" -G Ninja -DVELMORA_FUZZ=ON \

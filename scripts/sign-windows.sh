@@ -8,7 +8,7 @@
 # CPack calls it for Velmora.exe, the uninstaller and the installer (cmake/WindowsSigning.cmake).
 # Usage: scripts/sign-windows.sh FILE
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/build.sh"
 
 if [ $# -ne 1 ] || [ -z "${VELMORA_SIGN_CERT:-}" ] || [ -z "${VELMORA_SIGN_KEY:-}" ]; then
     echo "Usage: VELMORA_SIGN_CERT=CERT VELMORA_SIGN_KEY=KEY $0 FILE" >&2

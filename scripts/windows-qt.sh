@@ -6,7 +6,7 @@
 # standard error). The key is a hash of the configure options and of the files the build depends on, so a change
 # builds a new prefix and an unchanged one is reused. The build happens in a temporary folder and is moved into place
 # only when it is complete; a failed or interrupted build leaves nothing that could be taken for a good one.
-# Needs the packages of install_windows_packages (scripts/common.sh) and qt6-base-dev for the host tools.
+# Needs the packages of windows_packages (scripts/lib/packages.sh) and qt6-base-dev for the host tools.
 #
 # Two builds of one key give the same files wherever they run (scripts/check-windows-qt.sh checks it): the time is the
 # source package's, the linker writes no time (the toolchain file), and the temporary folder's name is mapped away.

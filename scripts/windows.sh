@@ -6,10 +6,12 @@
 # to CMake. With VELMORA_SIGN_CERT and VELMORA_SIGN_KEY set, Velmora.exe, the installer and its uninstaller are signed
 # (scripts/sign-windows.sh).
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
+source "$(dirname "$0")/lib/packaging.sh"
+source "$(dirname "$0")/lib/windows.sh"
 
-install_missing "${build_packages[@]}"
-install_windows_packages
+install_missing "${build_packages[@]}" "${windows_packages[@]}"
 prepare_windows_build
 export_source_date_epoch
 build_into build-windows "${windows_options[@]}" "$@"

@@ -51,7 +51,7 @@ def setUpModule():
         "-subj", "/CN=Velmora throw-away signing", "-addext", "extendedKeyUsage=codeSigning",
         "-keyout", key, "-out", certificate)
     signing = dict(os.environ, VELMORA_SIGN_CERT=certificate, VELMORA_SIGN_KEY=key)
-    # The time the unsigned packages carry (scripts/common.sh): strip writes it into the PE headers.
+    # The time the unsigned packages carry (scripts/lib/build.sh): strip writes it into the PE headers.
     if not signing.get("SOURCE_DATE_EPOCH"):
         signing["SOURCE_DATE_EPOCH"] = run("git", "-C", os.environ["VELMORA_SOURCE"], "log", "-1",
                                            "--format=%ct").strip()
