@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks that the packages rebuild bit for bit. Clones this clone's commit into a second folder (another path, of
+# Checks that the packages rebuild bit for bit, with the Debian packages installed now (it says which). Clones this clone's commit into a second folder (another path, of
 # another length; seen through disorderfs, which lists every folder in a random order, where FUSE works), builds the
 # .deb (scripts/package.sh) and the Windows packages (scripts/windows.sh, with Qt from its cache) there with the clock
 # 7 hours on (faketime), another time zone, locale and umask, and compares each output
@@ -14,6 +14,7 @@
 # Usage: scripts/check-rebuild.sh [--windows-packed | --no-windows]
 set -euo pipefail
 source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
 
 windows=make
 case "${1:-}" in
@@ -105,7 +106,17 @@ for output in "${outputs[@]}"; do
         status=1
     fi
 done
+# The bytes hold for the Debian packages that both clones built with: those installed now, unchanged since.
+if [ "$(debian_packages)" != "$(cat build-deb/debian-packages.txt)" ] ||
+    ! cmp -s build-deb/debian-packages.txt "$second/build-deb/debian-packages.txt"; then
+    echo "The Debian packages changed while the packages were made." >&2
+    status=1
+fi
 if [ "$status" -eq 0 ]; then
-    echo "The second clone's packages are the same, byte for byte."
+    echo "The second clone's packages are the same, byte for byte, for the $(wc -l <build-deb/debian-packages.txt)" \
+        "Debian packages installed, by version in build-deb/debian-packages.txt; among them:"
+    dpkg-query -W -f='  ${binary:Package} ${Version}\n' "${build_packages[@]}" libc6-dev
+    [ "$windows" = no ] || dpkg-query -W -f='  ${binary:Package} ${Version}\n' g++-mingw-w64-i686-posix \
+        binutils-mingw-w64-i686 mingw-w64-i686-dev
 fi
 exit "$status"

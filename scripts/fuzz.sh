@@ -5,10 +5,11 @@
 # Usage: scripts/fuzz.sh [seconds]   (default 60)
 set -euo pipefail
 source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
 
 seconds=${1:-60}
 install_missing "${build_packages[@]}" "${fuzz_packages[@]}"
-mkdir -p "$repo_root/build-fuzz"
+same_packages_as_before build-fuzz
 log="$repo_root/build-fuzz/build.log"
 if ! { CC=clang CXX=clang++ cmake -S "$repo_root" -B "$repo_root/build-fuzz" -G Ninja -DVELMORA_FUZZ=ON \
     -DBUILD_TESTING=ON && cmake --build "$repo_root/build-fuzz" --target fuzz_calculate; } >"$log" 2>&1; then

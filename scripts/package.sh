@@ -19,7 +19,7 @@ cd "$repo_root"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }
 log="$repo_root/build-deb/build.log"
-mkdir -p build-deb
+same_packages_as_before build-deb
 # Build type None: only these flags and the project's warnings, as Debian builds packages.
 if ! { cmake -S . -B build-deb -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
