@@ -3,14 +3,43 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Linux part of the test command (scripts/test.sh --linux: the build, the tests, the sanitizers, the
 # fuzzing, the package, lintian and the rebuild check) on a fresh minimal Debian 13, in a root of its own: the
-# commit of this clone is cloned into it, and the test command runs there as root, in a clean environment. Prints its
-# output, the summary ending in "N passed, M failed", then the time it took; exits with 0 only when M is 0.
+# commit of this clone is cloned into it, and the test command runs there as root, in a clean environment; then the
+# .deb it made is installed there with apt and started. Prints its output, the summary ending in
+# "N passed, M failed", then the time it took; exits with 0 only when M is 0.
 # The minimal root (mmdebstrap --variant=minbase with git and ca-certificates) is made once into
 # ${XDG_CACHE_HOME:-~/.cache}/velmora/debian13/ from the Debian archives that this machine's apt sources name; every
 # run unpacks it anew and throws it away afterwards. The packages that the run downloads are kept beside it.
 # Usage: scripts/check-debian13.sh
 set -euo pipefail
 source "$(dirname "$0")/lib/packages.sh"
+
+# In the root: the test command's Linux part, then the .deb it made installed with apt and started (it runs until it
+# is ended); the summary line counts that as one more test.
+if [ "${1:-}" = --in-root ]; then
+    cd "$repo_root"
+    log=$(mktemp)
+    scripts/test.sh --linux | tee "$log" || true
+    if ! [[ $(tail -n 1 "$log") =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+        echo "0 passed, 1 failed"
+        exit 1
+    fi
+    passed=${BASH_REMATCH[1]} failed=${BASH_REMATCH[2]}
+    echo
+    echo "==> debian 13: the .deb installed with apt, and started"
+    status=0
+    apt-get install -y -q --no-install-recommends ./build-deb/package/velmora_*.deb >"$log" 2>&1 &&
+        QT_QPA_PLATFORM=offscreen timeout 20 velmora || status=$?
+    if [ "$status" -eq 124 ]; then
+        passed=$((passed + 1))
+    else
+        cat "$log"
+        echo "velmora did not install or stopped by itself (status $status)."
+        failed=$((failed + 1))
+    fi
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+    exit
+fi
 
 release=trixie
 install_missing "${debian13_packages[@]}" git
@@ -64,7 +93,7 @@ unshare --mount --pid --fork --propagation private bash -euo pipefail -c '
     mount --bind "$archives" "$root/var/cache/apt/archives"
     exec chroot "$root" env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        bash -c "cd /root/velmora && scripts/test.sh --linux"
+        /root/velmora/scripts/check-debian13.sh --in-root
 ' check-debian13 "$root" "$archives" || status=$?
 echo "Debian 13: the Linux part took $((SECONDS - started)) s" >&2
 exit "$status"
