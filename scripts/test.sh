@@ -99,10 +99,11 @@ case "${1:-}" in
 esac
 # VELMORA_SKIP_WINDOWS=1 and VELMORA_SKIP_DEBIAN13=1 leave those steps out of a quick local run; CI runs them always.
 # On Debian 13 itself the run is the Debian 13 check.
-[ "$(. /etc/os-release && echo "$VERSION_CODENAME")" != trixie ] || VELMORA_ON_DEBIAN13=1
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
 skipped() {
-    [ "$part" = linux ] || { [ "$1" = VELMORA_SKIP_DEBIAN13 ] && [ -n "${VELMORA_ON_DEBIAN13:-}" ]; } ||
-        { [ "${!1:-}" = 1 ] && [ -z "${CI:-}" ]; }
+    [ "$part" = linux ] && return 0
+    [ "$1" = VELMORA_SKIP_DEBIAN13 ] && [ "$codename" = trixie ] && return 0
+    [ "${!1:-}" = 1 ] && [ -z "${CI:-}" ]
 }
 
 packages=("${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}" "${rebuild_packages[@]}")
