@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks that the packages rebuild bit for bit, with the Debian packages installed now (it says which). Clones this clone's commit into a second folder (another path, of
-# another length; seen through disorderfs, which lists every folder in a random order, where FUSE works), builds the
-# .deb (scripts/package.sh) and the Windows packages (scripts/windows.sh, with Qt from its cache) there with the clock
-# 7 hours on (faketime), another time zone, locale and umask, and compares each output
-# with this clone's, byte for byte: the .deb, the ZIP, the installer, Velmora.exe and the SHA256SUMS files. Every
-# package folder's SHA256SUMS is checked with `sha256sum -c`. On any difference it prints what diffoscope says about
-# it and exits with status 1.
+# Checks that the packages rebuild bit for bit, with the Debian packages installed now (it says which). Clones this
+# clone's commit into a second folder (another path, of another length; seen through disorderfs, which lists every
+# folder in a random order, where FUSE works), builds the .deb (scripts/package.sh) and the Windows packages
+# (scripts/windows.sh, with Qt from its cache) there with the clock 7 hours on (faketime), another time zone, locale
+# and umask, and compares each output with this clone's, byte for byte: the .deb, the ZIP, the installer, Velmora.exe
+# and the SHA256SUMS files. Every package folder's SHA256SUMS is checked with `sha256sum -c`. On any difference it
+# prints what diffoscope says about it and exits with status 1.
 # This clone's .deb is made first (scripts/package.sh); its Windows packages too (scripts/windows.sh), unless
 # --windows-packed says they were just made (the test command packs them before this check); --no-windows leaves
 # Windows out.

@@ -12,7 +12,8 @@
 #   timed out, not run or skipped); a ctest run that fails with no failed test in its results
 #   (no tests found, ctest itself failing) adds one failure;
 # - the Debian 13 check adds the counts of its own summary line;
-# - any other step (the fuzzing, the Windows packages, the rebuild check) counts as one test, passed when it exits with 0;
+# - any other step (the fuzzing, the Windows packages, the rebuild check) counts as one test, passed when it exits
+#   with 0;
 # - an install or a build that fails counts as one failure, and the suite it was for does not run.
 set -uo pipefail
 source "$(dirname "$0")/lib/packages.sh"

@@ -5,8 +5,9 @@
 # ${XDG_CACHE_HOME:-~/.cache}/velmora/qt-<version>-<key>/, and prints that prefix on standard output (progress goes to
 # standard error). The key is a hash of the versions of the Debian packages that build it (the qt6-base source, the
 # cross compiler and its runtime, binutils, the MinGW headers, CMake, Ninja), the configure options and the toolchain
-# file, so an update of any of them builds a new prefix and an unchanged one is reused. The build happens in a temporary folder and is moved into place
-# only when it is complete; a failed or interrupted build leaves nothing that could be taken for a good one.
+# file, so an update of any of them builds a new prefix and an unchanged one is reused. The build happens in a
+# temporary folder and is moved into place only when it is complete; a failed or interrupted build leaves nothing that
+# could be taken for a good one.
 # Needs the packages of windows_packages (scripts/lib/packages.sh) and qt6-base-dev for the host tools.
 #
 # Two builds of one key give the same files wherever they run (scripts/check-windows-qt.sh checks it): the time is the
