@@ -36,7 +36,7 @@ def windows_path(path):
 
 # Windows' display language follows the Unix locale that Wine starts in. The locales are compiled into a private
 # folder (glibc's LOCPATH), so that the machine needs none generated.
-LOCALES = {"ru": "ru_RU", "en": "en_US"}
+LOCALES = {"ru": "ru_RU", "en": "en_US", "de": "de_DE"}
 _locale_folder = None
 
 
@@ -52,8 +52,8 @@ def locale_folder():
 
 
 class WinePrefix:
-    """A fresh 32-bit Wine prefix in a temporary folder, with its own wineserver; language "ru" or
-    "en" starts its programs in that locale, None in Debian's C locale."""
+    """A fresh 32-bit Wine prefix in a temporary folder, with its own wineserver; a language of
+    LOCALES starts its programs in that locale, None in Debian's C locale."""
 
     def __init__(self, session, language=None):
         self.session = session
