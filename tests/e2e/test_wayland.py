@@ -106,8 +106,9 @@ class WaylandDesktopTest(unittest.TestCase):
         def requests():
             errors.seek(0)
             return errors.read()
+        # libwayland logs an object as xdg_toplevel@16 (1.21) or xdg_toplevel#16 (1.23).
         wait_for("the window «Калькулятор» as a Wayland toplevel",
-                 lambda: re.search(r'xdg_toplevel@\d+\.set_title\("Калькулятор"\)', requests()))
+                 lambda: re.search(r'xdg_toplevel[@#]\d+\.set_title\("Калькулятор"\)', requests()))
         self.assertEqual(session.x_windows_of(program), [])
         self.assertIsNone(program.poll())
 
