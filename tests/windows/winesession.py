@@ -3,19 +3,20 @@
 
 """Windows programs under Wine in a private X session, seen and driven from outside.
 
-WinePrefix makes a fresh 32-bit prefix with make-wine-prefix.sh and runs the prefix's wineserver;
-WindowsProgram starts an .exe in it and finds its window. Calculator drives the calculator with
+WinePrefix gives each test a fresh 32-bit prefix of its own, a copy of the ready one that ctest's
+fixture makes once (`winesession.py FOLDER`), or else one made with make-wine-prefix.sh, and runs the
+prefix's wineserver; WindowsProgram starts an .exe in it and finds its window. Calculator drives the calculator with
 real X input and reads what the user sees from X: captions and places from the window's
 properties, pixels from the screen, and texts through the clipboard, which Wine shares with X.
 Every process is ended by its PID.
 """
 
 import contextlib
-import glob
 import os
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -27,6 +28,8 @@ from xsession import STEP_TIMEOUT, XSession, end, run, wait_for, window_geometry
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTURE = os.path.join(HERE, "..", "..", "assets", "leather.jpg")
 START_TIMEOUT = 90.0  # the first program in a new prefix starts Wine's services too
+# A folder made by make_template(), whose prefix each WinePrefix copies; none: each makes its own.
+TEMPLATE = os.environ.get("VELMORA_WINE_TEMPLATE")
 
 
 def windows_path(path):
@@ -62,7 +65,7 @@ class WinePrefix:
         home = os.path.join(self.folder, "home")  # whatever Wine writes for the user stays here
         os.mkdir(home)
         self.env = dict(session.env, HOME=home, WINEPREFIX=self.path, WINEARCH="win32",
-                        WINEDEBUG="-all",
+                        WINEDEBUG="-all", TMPDIR=self.folder,  # Wine's server folder goes there
                         # no Mono or Gecko dialogs, no menu entries written to the host, and a
                         # crash ends the program instead of stopping it in the debugger
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d")
@@ -74,23 +77,29 @@ class WinePrefix:
 
     def start(self):
         try:
-            subprocess.run(["bash", os.path.join(HERE, "make-wine-prefix.sh"), self.path],
-                           env=self.env, check=True, timeout=180)
+            if TEMPLATE:
+                copy_prefix(TEMPLATE, self.folder)
+            else:
+                make_prefix(self.path, self.env)
             # One server for the test's whole life, so that it can be ended by its PID.
             self._server = subprocess.Popen(["wineserver", "--foreground", "--persistent"],
                                             env=self.env, stderr=subprocess.DEVNULL)
-            wait_for("the prefix's wineserver", self._server_socket)
+            wait_for("the prefix's wineserver", self._server_listens)
         except BaseException:
             self.stop()
             raise
         return self
 
-    def _server_socket(self):
-        """The server's socket, named by the prefix's device and inode, in Wine's folder for the
-        user (Debian's Wine makes a private folder under /tmp)."""
+    def _server_listens(self):
+        """Whether the server has made its socket. The server works in its own folder, named by
+        the prefix's device and inode, wherever Wine puts it (Debian's Wine: under TMPDIR, else
+        /tmp): the folder is read from the server itself."""
+        if self._server.poll() is not None:
+            raise AssertionError(f"wineserver ended with status {self._server.returncode}")
         status = os.stat(self.path)
-        name = f"server-{status.st_dev:x}-{status.st_ino:x}/socket"
-        return (glob.glob(f"/tmp/.wine-{os.getuid()}/{name}") + glob.glob(f"/tmp/wine-*/{name}"))
+        folder = os.readlink(f"/proc/{self._server.pid}/cwd")
+        return (os.path.basename(folder) == f"server-{status.st_dev:x}-{status.st_ino:x}"
+                and stat.S_ISSOCK(os.stat(os.path.join(folder, "socket")).st_mode))
 
     def processes(self):
         """PIDs of the processes running in this prefix: programs, Wine's services, the server."""
@@ -172,6 +181,37 @@ class WinePrefix:
                     value = int(value[6:], 16)
                 values[re.sub(r"\\(.)", r"\1", name)] = value
         return keys
+
+
+def make_prefix(path, env):
+    subprocess.run(["bash", os.path.join(HERE, "make-wine-prefix.sh"), path], env=env, check=True,
+                   timeout=180)
+
+
+def make_template(folder):
+    """Makes folder/prefix a ready prefix for copy_prefix(), whose user folders link into
+    folder/home."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, "home"))
+    make_prefix(os.path.join(folder, "prefix"),
+                dict(os.environ, HOME=os.path.join(folder, "home"), TMPDIR=folder))
+
+
+def copy_prefix(template, folder):
+    """Copies template/prefix to folder/prefix. The user's Desktop, Documents and the like are
+    links into the home folder that the prefix was made with: they are linked into folder/home."""
+    shutil.copytree(os.path.join(template, "prefix"), os.path.join(folder, "prefix"),
+                    symlinks=True)
+    template_home, home = os.path.join(template, "home"), os.path.join(folder, "home")
+    for parent, folders, files in os.walk(os.path.join(folder, "prefix", "drive_c", "users")):
+        for name in folders + files:
+            link = os.path.join(parent, name)
+            if not os.path.islink(link):
+                continue
+            target = os.readlink(link)
+            if target == template_home or target.startswith(template_home + os.sep):
+                os.remove(link)
+                os.symlink(home + target[len(template_home):], link)
 
 
 @contextlib.contextmanager
@@ -464,3 +504,7 @@ def box_text(copied, caption):
     if len(parts) < 2 or parts[0] != caption:
         raise AssertionError(f"unexpected copy of a message box: {copied!r}")
     return parts[1]
+
+
+if __name__ == "__main__":
+    make_template(sys.argv[1])
