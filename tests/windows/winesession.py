@@ -23,13 +23,21 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xsession import STEP_TIMEOUT, XSession, end, run, wait_for, window_geometry  # noqa: E402,F401
+import xsession  # noqa: E402
+from xsession import STEP_TIMEOUT, XSession, end, run, window_geometry  # noqa: E402,F401
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTURE = os.path.join(HERE, "..", "..", "assets", "leather.jpg")
 START_TIMEOUT = 90.0  # the first program in a new prefix starts Wine's services too
+# How long anything that Wine does may take, from an answer to a key to a program's end: on a machine running
+# several Wine sessions at once, seconds; six times STEP_TIMEOUT, so that only what never comes fails.
+EVENT_TIMEOUT = 60.0
 # A folder made by make_template(), whose prefix each WinePrefix copies; none: each makes its own.
 TEMPLATE = os.environ.get("VELMORA_WINE_TEMPLATE")
+
+
+def wait_for(what, probe, timeout=EVENT_TIMEOUT):
+    return xsession.wait_for(what, probe, timeout)
 
 
 def windows_path(path):
@@ -144,7 +152,7 @@ class WinePrefix:
             end(self._server)
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def run(self, *command, timeout=STEP_TIMEOUT):
+    def run(self, *command, timeout=EVENT_TIMEOUT):
         """Runs a Windows program to its end; returns (status, what it printed). Its output goes
         to a file, not a pipe: the Wine services that a first program starts would keep a pipe
         open for ever."""
@@ -278,7 +286,7 @@ class WindowsProgram:
         end(self.process)
         self.output.close()
 
-    def wait_for_exit(self, timeout=STEP_TIMEOUT):
+    def wait_for_exit(self, timeout=EVENT_TIMEOUT):
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -412,6 +420,26 @@ class Calculator(WindowsProgram):
         for key in keys:
             run("xdotool", "key", key, env=self.env)
 
+    def hold(self, key, seconds):
+        """Holds a key down, as a user does: the X server repeats it. Returns the X windows of the
+        message boxes seen up meanwhile."""
+        seen = set()
+        run("xdotool", "keydown", key, env=self.env)
+        try:
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                seen.update(self.message_boxes())
+        finally:
+            run("xdotool", "keyup", key, env=self.env)
+        return seen
+
+    def click_caption(self):
+        """Clicks the middle of the caption that Wine draws above the client area."""
+        x, y, width, _ = self.geometry()
+        client_y = (self._client or self.client_geometry())[1]
+        run("xdotool", "mousemove", str(x + width // 2), str((y + client_y) // 2), "click", "1",
+            env=self.env)
+
     def click(self, control):
         cx, cy, _, _ = self._client or self.client_geometry()
         left, top, width, height = CONTROLS[control]
@@ -469,12 +497,23 @@ class Calculator(WindowsProgram):
         self.field("Text1")
         before = read_clipboard(self.env)
         self.click(control)
-        box = wait_for("a message box", lambda: self.message_boxes() and self.message_boxes()[0])
+        return self._read_message_box(before)
+
+    def open_message_box_from_keyboard(self, key):
+        """Walks the focus from the maximum field to Calculate, presses the key there, and returns
+        (caption, text) of the box it opens."""
+        self.field("Text2")
+        before = read_clipboard(self.env)
+        self.key("shift+Tab", key)
+        return self._read_message_box(before)
+
+    def _read_message_box(self, before):
+        box = self.wait_for_message_box()
         caption = wait_for("the box's caption", lambda: self.window_caption(box))
         wait_for("the box to have the focus", lambda: self.active_window() == box)
         # Wine may hand the focus on to the box a moment after the window manager has: copying
         # again is harmless.
-        deadline = time.monotonic() + STEP_TIMEOUT
+        deadline = time.monotonic() + EVENT_TIMEOUT
         while True:
             self.key("ctrl+c")
             try:
@@ -490,6 +529,9 @@ class Calculator(WindowsProgram):
     def active_window(self):
         value = run("xprop", "-root", "_NET_ACTIVE_WINDOW", env=self.env)
         return str(int(value.split("#")[1].split(",")[0], 16))
+
+    def wait_for_message_box(self):
+        return wait_for("a message box", lambda: self.message_boxes() and self.message_boxes()[0])
 
     def wait_for_no_message_box(self):
         wait_for("the message box to close", lambda: not self.message_boxes())
