@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "displayplatform.h"
-#include "fontconfigstartup.h"
+#include "desktop.h"
 #include "form1.h"
 #include "messagebox.h"
 #include "messageboxwarmup.h"
@@ -10,19 +9,11 @@
 
 #include <QApplication>
 
-#ifdef _WIN32
-#include "runningmutex.h"
-#endif
-
 int main(int argc, char *argv[])
 {
-#ifdef _WIN32
-    holdRunningMutex();
-#endif
-    chooseDisplayPlatform();
-    loadFontConfiguration(argc, argv);
+    Desktop::setUpBeforeApplication(argc, argv);
     QApplication application(argc, argv);
-    keepOnlyTheFontsDrawn();
+    Desktop::setUpAfterApplication();
     QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setStyle(new PlainButtonsStyle);
 

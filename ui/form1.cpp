@@ -5,13 +5,12 @@
 
 #include "accessibleroles.h"
 #include "commandbutton.h"
+#include "desktop.h"
 #include "durability.h"
 #include "failuremessage.h"
 #include "form1description.h"
 #include "garamondfont.h"
-#include "keyrepeatfilter.h"
 #include "messagebox.h"
-#include "windowmanagerhints.h"
 #include "windowplacement.h"
 
 #include <QCoreApplication>
@@ -71,7 +70,7 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
     installAccessibleRoles();
-    dropUnmarkedKeyRepeats();
+    Desktop::dropUnmarkedKeyRepeats();
     const FormDescription &form = Form1Description;
     setObjectName(u"Form1"_s);
     setWindowTitle(QString::fromUtf8(form.caption));
@@ -108,7 +107,7 @@ Form1::Form1(QWidget *parent)
     m_background = QPixmap::fromImage(texture.read());
     create();
     placeWindow(this, client);
-    describeToWindowManager(this);
+    Desktop::describeWindow(this);
     Command1->setFocus();
 }
 

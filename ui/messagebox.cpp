@@ -3,8 +3,8 @@
 
 #include "messagebox.h"
 
+#include "desktop.h"
 #include "messageboxplacement.h"
-#include "windowmanagerhints.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -63,7 +63,7 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event); // gives the box its final size
-        describeToWindowManager(this); // before it is mapped: no minimise for it either
+        Desktop::describeWindow(this); // before it is mapped: no minimise for it either
         if (parentWidget())
             placeBesideParent();
     }

@@ -1,12 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "keyrepeatfilter.h"
+#include "keyrepeatfilter_linux.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-
-#if defined(VELMORA_X11)
 
 namespace {
 
@@ -51,10 +49,3 @@ void dropUnmarkedKeyRepeats()
     }();
     Q_UNUSED(filter);
 }
-
-#else
-
-// Windows marks every repeat, and its key messages' times are too coarse to tell a repeat by.
-void dropUnmarkedKeyRepeats() {}
-
-#endif

@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fontconfigstartup.h"
+#include "fontconfigstartup_linux.h"
 
-#if defined(VELMORA_FONTCONFIG)
 #include <QApplication>
 #include <QFont>
 #include <QSet>
@@ -350,10 +349,3 @@ void keepOnlyTheFontsDrawn()
         FcConfigParseAndLoadFromMemory(config, fcText(kept.rules(config)), FcTrue))
         FcConfigBuildFonts(config);
 }
-
-#else
-
-void loadFontConfiguration(int, char *[]) {}
-void keepOnlyTheFontsDrawn() {}
-
-#endif

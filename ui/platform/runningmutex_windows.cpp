@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "runningmutex.h"
+#include "runningmutex_windows.h"
 
 #include <windows.h>
 

@@ -1,14 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "windowmanagerhints.h"
+#include "windowmanagerhints_linux.h"
 
-#include <QGuiApplication>
-#include <QWidget>
-
-#if defined(VELMORA_X11)
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QList>
+#include <QWidget>
 
 #include <cstdlib>
 #include <cstring>
@@ -100,11 +98,3 @@ void describeToWindowManager(QWidget *widget)
     }
     xcb_flush(connection);
 }
-
-#else
-
-// On Windows, Qt::Tool gives a tool window (WS_EX_TOOLWINDOW): a close box only, no taskbar
-// button.
-void describeToWindowManager(QWidget *) {}
-
-#endif
