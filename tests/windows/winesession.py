@@ -433,12 +433,10 @@ class Calculator(WindowsProgram):
             run("xdotool", "keyup", key, env=self.env)
         return seen
 
-    def click_caption(self):
-        """Clicks the middle of the caption that Wine draws above the client area."""
-        x, y, width, _ = self.geometry()
-        client_y = (self._client or self.client_geometry())[1]
-        run("xdotool", "mousemove", str(x + width // 2), str((y + client_y) // 2), "click", "1",
-            env=self.env)
+    def key_at_the_focus(self, *keys):
+        """Presses the keys once the window manager has given the window the keyboard focus."""
+        wait_for("the window to have the keyboard focus", lambda: self.active_window() == self.window)
+        self.key(*keys)
 
     def click(self, control):
         cx, cy, _, _ = self._client or self.client_geometry()

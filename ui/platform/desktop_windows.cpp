@@ -4,6 +4,9 @@
 #include "desktop.h"
 #include "runningmutex_windows.h"
 
+#include <QWidget>
+#include <QWindow>
+
 namespace Desktop {
 
 void setUpBeforeApplication(int, char *[])
@@ -14,7 +17,19 @@ void setUpBeforeApplication(int, char *[])
 void setUpAfterApplication() {}
 
 // Qt::Tool gives a tool window (WS_EX_TOOLWINDOW): a close box only, no taskbar button.
-void describeWindow(QWidget *) {}
+// Under Wine an unowned tool window is, to the X window manager, a normal window that skips the
+// taskbar, which openbox never gives the keyboard focus on its own: not at start, not when a box
+// closes. An owned one is a dialog to it, which it focuses. On Windows a hidden owner changes
+// nothing that shows.
+void describeWindow(QWidget *window)
+{
+    if (window->parentWidget())
+        return; // a box: the window owns it
+    auto *owner = new QWindow;
+    owner->QObject::setParent(window->windowHandle());
+    owner->create();
+    window->windowHandle()->setTransientParent(owner);
+}
 
 // Windows marks every repeat, and its key messages' times are too coarse to tell a repeat by.
 void dropUnmarkedKeyRepeats() {}
