@@ -4,8 +4,30 @@
 #include "desktop.h"
 #include "runningmutex_windows.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+
+// Qt ends the program with its last window only if that window has no owner.
+class EndsTheProgramWhenClosed : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && QGuiApplication::quitOnLastWindowClosed())
+            QCoreApplication::quit();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 namespace Desktop {
 
@@ -29,6 +51,7 @@ void describeWindow(QWidget *window)
     owner->QObject::setParent(window->windowHandle());
     owner->create();
     window->windowHandle()->setTransientParent(owner);
+    window->installEventFilter(new EndsTheProgramWhenClosed(window));
 }
 
 // Windows marks every repeat, and its key messages' times are too coarse to tell a repeat by.
