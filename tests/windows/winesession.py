@@ -4,9 +4,9 @@
 """Windows programs under Wine in a private X session, seen and driven from outside.
 
 WinePrefix gives each test a fresh 32-bit prefix of its own, a copy of the ready one that ctest's
-fixture makes once (`winesession.py FOLDER`), or else one made with make-wine-prefix.sh, and runs the
-prefix's wineserver; WindowsProgram starts an .exe in it and finds its window. Calculator drives the calculator with
-real X input and reads what the user sees from X: captions and places from the window's
+fixture makes once (`winesession.py FOLDER`), or else one made with make-wine-prefix.sh, and runs
+the prefix's wineserver; WindowsProgram starts an .exe in it and finds its window. Calculator
+drives the calculator with real X input and reads what the user sees from X: captions and places from the window's
 properties, pixels from the screen, and texts through the clipboard, which Wine shares with X.
 Every process is ended by its PID.
 """
@@ -29,8 +29,8 @@ from xsession import STEP_TIMEOUT, XSession, end, run, window_geometry  # noqa: 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTURE = os.path.join(HERE, "..", "..", "assets", "leather.jpg")
 START_TIMEOUT = 90.0  # the first program in a new prefix starts Wine's services too
-# How long anything that Wine does may take, from an answer to a key to a program's end: on a machine running
-# several Wine sessions at once, seconds; six times STEP_TIMEOUT, so that only what never comes fails.
+# How long anything Wine does may take, from the answer to a key to a program's end: seconds on a
+# machine running several Wine sessions at once; the limit is for what never comes.
 EVENT_TIMEOUT = 60.0
 # A folder made by make_template(), whose prefix each WinePrefix copies; none: each makes its own.
 TEMPLATE = os.environ.get("VELMORA_WINE_TEMPLATE")
@@ -435,7 +435,8 @@ class Calculator(WindowsProgram):
 
     def key_at_the_focus(self, *keys):
         """Presses the keys once the window manager has given the window the keyboard focus."""
-        wait_for("the window to have the keyboard focus", lambda: self.active_window() == self.window)
+        wait_for("the window to have the keyboard focus",
+                 lambda: self.active_window() == self.window)
         self.key(*keys)
 
     def click(self, control):
