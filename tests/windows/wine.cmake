@@ -12,8 +12,10 @@ endif()
 set(VELMORA_WINE_TEMPLATE "${CMAKE_BINARY_DIR}/wine-template")
 add_test(NAME wine_template
     COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/winesession.py" "${VELMORA_WINE_TEMPLATE}")
+add_test(NAME wine_template_end COMMAND rm -rf "${VELMORA_WINE_TEMPLATE}")
 set_tests_properties(wine_template PROPERTIES FIXTURES_SETUP wine_template LABELS windows TIMEOUT 300
     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+set_tests_properties(wine_template_end PROPERTIES FIXTURES_CLEANUP wine_template LABELS windows)
 
 set(VELMORA_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
 add_test(NAME wine_prefix
