@@ -20,7 +20,11 @@ string(REPLACE "\\" "\\\\" CPACK_VELMORA_RUNNING_MUTEX "${VELMORA_RUNNING_MUTEX}
 set(CPACK_VELMORA_COPYRIGHT "© 2026 Velmora developers, GPL-3.0-or-later")
 
 # The same installer from every build: the template stores no file times, and the uninstaller lists the files in a
-# fixed order (WindowsStaged.cmake). Signing, when asked for, is decided when CPack runs (WindowsSigning.cmake).
+# fixed order (WindowsStaged.cmake). Signing, when asked for, is decided when CPack runs (WindowsSigning.cmake); the
+# NSIS plugins that the installer unpacks are then signed copies of NSIS's own.
 set(CPACK_VELMORA_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh")
+find_path(VELMORA_NSIS_PLUGINS System.dll PATHS /usr/share/nsis/Plugins/x86-unicode
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(CPACK_VELMORA_NSIS_PLUGIN_SOURCE "${VELMORA_NSIS_PLUGINS}")
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/WindowsSigning.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/WindowsStaged.cmake")

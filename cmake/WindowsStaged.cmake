@@ -2,16 +2,37 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack on the staged Windows folder before it packs it (CPACK_PRE_BUILD_SCRIPTS).
 
-# Velmora.exe is signed after its stripping, when signing is asked for (WindowsSigning.cmake).
+# The staged files: files sorted, folders deepest first.
+file(GLOB_RECURSE staged RELATIVE "${CPACK_TEMPORARY_DIRECTORY}" LIST_DIRECTORIES true
+    "${CPACK_TEMPORARY_DIRECTORY}/*")
+list(SORT staged)
+
+# When signing is asked for (WindowsSigning.cmake): every program and DLL after its stripping, and for the installer
+# a signed copy of the NSIS plugins, which the installer and the uninstaller unpack and load.
+set(CPACK_VELMORA_NSIS_PLUGINS "")
 if(CPACK_VELMORA_SIGN_COMMAND)
-    execute_process(COMMAND "${CPACK_VELMORA_SIGN_SCRIPT}" "${CPACK_TEMPORARY_DIRECTORY}/Velmora.exe"
-        COMMAND_ERROR_IS_FATAL ANY)
+    set(to_sign "")
+    foreach(path IN LISTS staged)
+        if(path MATCHES "\\.(exe|dll)$")
+            list(APPEND to_sign "${CPACK_TEMPORARY_DIRECTORY}/${path}")
+        endif()
+    endforeach()
+    if(CPACK_GENERATOR STREQUAL "NSIS")
+        set(CPACK_VELMORA_NSIS_PLUGINS "${CPACK_TOPLEVEL_DIRECTORY}/signed-plugins")
+        file(REMOVE_RECURSE "${CPACK_VELMORA_NSIS_PLUGINS}")
+        file(GLOB plugins "${CPACK_VELMORA_NSIS_PLUGIN_SOURCE}/*.dll")
+        file(COPY ${plugins} DESTINATION "${CPACK_VELMORA_NSIS_PLUGINS}")
+        file(GLOB signed_plugins "${CPACK_VELMORA_NSIS_PLUGINS}/*.dll")
+        list(SORT signed_plugins)
+        list(APPEND to_sign ${signed_plugins})
+    endif()
+    foreach(file IN LISTS to_sign)
+        execute_process(COMMAND "${CPACK_VELMORA_SIGN_SCRIPT}" "${file}" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
 endif()
 
 # The uninstaller's lists of files and folders, which CPack writes in the order the file system lists them, in a fixed
-# order: files sorted, folders deepest first.
-file(GLOB_RECURSE staged RELATIVE "${CPACK_TEMPORARY_DIRECTORY}" LIST_DIRECTORIES true
-    "${CPACK_TEMPORARY_DIRECTORY}/*")
+# order.
 set(delete_files "")
 set(delete_folders "")
 foreach(path IN LISTS staged)

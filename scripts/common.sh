@@ -126,8 +126,12 @@ remake_zip() {
 # Packs build-windows/ into build-windows/package/: the portable ZIP and the installer, with their SHA256SUMS.
 package_windows_build() {
     local package="$repo_root/build-windows/package"
-    # Packages of another version, from an earlier run, would be taken for these.
+    # Packages of another version, from an earlier run, would be taken for these; so would signatures made with an
+    # earlier key.
     rm -f "$package"/Velmora-*-win32.*
+    if [ -n "${VELMORA_SIGN_KEY:-}" ] && [ -z "${VELMORA_SIGNATURES:-}" ]; then
+        rm -rf "$package/signatures"
+    fi
     (
         packaging_environment &&
             cpack --config "$repo_root/build-windows/CPackConfig.cmake" -B "$package" &&

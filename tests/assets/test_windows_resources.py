@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Reads the resources of the Windows build's Velmora.exe back, and checks that it is a 32-bit GUI program.
+"""Reads the resources of the Windows build's Velmora.exe back, and checks that it is a large-address-aware
+32-bit GUI program.
 
 Needs icoutils' wrestool.
 """
@@ -16,6 +17,7 @@ PROGRAM = os.environ["VELMORA_EXE"]
 IMAGE_FILE_MACHINE_I386 = 0x14C
 PE32_MAGIC = 0x10B
 IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
+IMAGE_FILE_LARGE_ADDRESS_AWARE = 0x20
 
 
 def resource(kind, name=None):
@@ -44,7 +46,7 @@ def version_blocks(data, offset=0):
 
 
 class WindowsResourcesTest(unittest.TestCase):
-    def test_is_a_32_bit_windows_gui_program(self):
+    def test_is_a_large_address_aware_32_bit_windows_gui_program(self):
         self.assertEqual(os.path.basename(PROGRAM), "Velmora.exe")
         with open(PROGRAM, "rb") as program:
             header = program.read(4096)
@@ -52,11 +54,14 @@ class WindowsResourcesTest(unittest.TestCase):
         pe = struct.unpack_from("<I", header, 0x3C)[0]
         self.assertEqual(header[pe:pe + 4], b"PE\0\0")
         machine = struct.unpack_from("<H", header, pe + 4)[0]
+        characteristics, = struct.unpack_from("<H", header, pe + 22)
         magic, = struct.unpack_from("<H", header, pe + 24)
         subsystem, = struct.unpack_from("<H", header, pe + 24 + 68)
         self.assertEqual(machine, IMAGE_FILE_MACHINE_I386, "not an x86 program")
         self.assertEqual(magic, PE32_MAGIC, "not PE32")
         self.assertEqual(subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI, "not a GUI program")
+        self.assertTrue(characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE,
+                        "limited to 2 GB of address space on 64-bit Windows")
 
     def test_icon_group_has_the_three_images(self):
         group = resource(14)

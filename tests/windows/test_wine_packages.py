@@ -2,27 +2,32 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The Windows packages under Wine, each case in a fresh prefix: the installer for the current
-user and for everyone, its records, its pages in Russian and English, its refusals (old Windows,
-a running Velmora) and its upgrade in place; the uninstaller removes everything; the unpacked ZIP
-runs as it is."""
+user and for everyone, its records, its pages in Russian, English and a third language, its
+refusals (old Windows, a running Velmora, a newer install) and its upgrades in place and across
+modes; the registered uninstall commands, run as a tool runs them, wait and tell how it went; the
+uninstaller removes everything, in whichever language it runs; the unpacked ZIP runs as it is."""
 
 import glob
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import unittest
 import zipfile
 
-from winesession import Calculator, WindowsProgram, end, run, wait_for, wine_session
+from winesession import (LOCALES, Calculator, WindowsProgram, end, locale_folder, run, wait_for,
+                         wine_session)
 
 PACKAGES = os.environ.get("VELMORA_PACKAGES", "build-windows/package")
 CPACK_CONFIG = os.environ.get("VELMORA_CPACK_CONFIG", "build-windows/CPackConfig.cmake")
 WINDOW_TEXTS = os.environ.get("VELMORA_WINDOW_TEXTS", "build-windows/windowtexts.exe")
+HOLD_FILE = os.environ.get("VELMORA_HOLD_FILE", "build-windows/holdfile.exe")
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 HIVES = {"AllUsers": "HKEY_LOCAL_MACHINE", "CurrentUser": "HKEY_CURRENT_USER"}
 INSTALL_TIMEOUT = 120.0
-EXIT_OLD_WINDOWS, EXIT_VELMORA_RUNS = 3, 4
+EXIT_CANCELLED, EXIT_FAILED, EXIT_OLD_WINDOWS, EXIT_VELMORA_RUNS, EXIT_NEWER_INSTALLED = 1, 2, 3, 4, 5
+PENDING = r"HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Session Manager"
 
 
 def package(pattern):
@@ -37,16 +42,18 @@ def installer():
 
 
 def files_in(folder):
-    """Every file and folder under folder, relative to it."""
+    """Every file and folder under folder, relative to it, through the links by which a prefix
+    keeps the user's desktop and documents in a home folder outside drive_c."""
     found = set()
-    for parent, folders, files in os.walk(folder):
+    for parent, folders, files in os.walk(folder, followlinks=True):
         found.update(os.path.relpath(os.path.join(parent, name), folder)
                      for name in folders + files)
     return found
 
 
-def is_temporary(path):
-    return "/Temp/" in path + "/" or path.startswith("drive_c/windows/temp")
+def windows_location(path):
+    """C:\\... for a path in the prefix's drive_c."""
+    return "C:" + path.split("drive_c", 1)[1].replace("/", "\\")
 
 
 def file_version(program):
@@ -134,14 +141,38 @@ class InstallerTestCase(unittest.TestCase):
                                    timeout=INSTALL_TIMEOUT)
         self.assertEqual(done, status, printed)
 
-    def uninstall(self, prefix, command):
-        """Runs an uninstall command line as the registry has it, and waits for the copy that the
-        uninstaller starts in the temporary folder to end."""
-        program, arguments = re.match(r'^"([^"]+)"\s*(.*)$', command).groups()
-        done, printed = prefix.run(program, *arguments.split(), timeout=INSTALL_TIMEOUT)
-        self.assertEqual(done, 0, printed)
-        wait_for("the uninstaller's copy to end", lambda: not prefix.programs(),
-                 timeout=INSTALL_TIMEOUT)
+    def uninstall(self, prefix, command, status=0, wait=True):
+        """Runs an uninstall command line exactly as the registry has it, through cmd /c as a
+        package manager does, and checks its exit code; then waits for whatever it left running
+        (the uninstaller's own removal) to end. Returns the cmd process when wait is False."""
+        # cmd takes the line from the environment as it stands, in Unicode, and expands it before
+        # it parses it: as if it were the command line that cmd was given.
+        env = dict(prefix.env, VELMORA_UNINSTALL=command)
+        line = ["wine", "cmd", "/c", "%VELMORA_UNINSTALL%"]
+        if not wait:
+            return subprocess.Popen(line, env=env, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        # Into a file, not a pipe, which what the uninstaller leaves running would keep open.
+        with tempfile.TemporaryFile() as output:
+            done = subprocess.run(line, env=env, stdout=output, stderr=subprocess.STDOUT,
+                                  timeout=INSTALL_TIMEOUT)
+            output.seek(0)
+            self.assertEqual(done.returncode, status, output.read().decode(errors="replace"))
+        wait_for("the uninstaller's helpers to end", lambda: not any(
+            "uninstall" in line.lower() or ".tmp\\" in line.lower()
+            for line in prefix.programs()), timeout=INSTALL_TIMEOUT)
+
+    def left_behind(self, prefix, files_before):
+        """What is in drive_c (and the home folder that it links to) that was not there before,
+        but for what Windows is to delete at the next reboot."""
+        pending = prefix.registry(PENDING).get(PENDING, {}).get("PendingFileRenameOperations", "")
+        queued = set()
+        if pending.startswith("hex(7):"):
+            text = bytes(int(part, 16) for part in pending[7:].split(",")).decode("utf-16-le")
+            queued = {"drive_c/" + name[len("\\??\\C:\\"):].replace("\\", "/").rstrip("/")
+                      for name in text.split("\0") if name.startswith("\\??\\C:\\")}
+        return sorted(path for path in files_in(os.path.join(prefix.path, "drive_c")) - files_before
+                      if "drive_c/" + path not in queued)
 
     def start_and_exit(self, prefix, program):
         """Starts a program, sees its window, and ends it with Выход: status 0."""
@@ -153,16 +184,33 @@ class InstallerTestCase(unittest.TestCase):
 
 
 class InstallModesTest(InstallerTestCase):
+    def hold_open(self, prefix, path):
+        """Keeps a file in use by a Windows program, so that it cannot be deleted; returns the
+        function that lets it go."""
+        holder = subprocess.Popen(["wine", HOLD_FILE, windows_location(path)], env=prefix.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL)
+        self.addCleanup(end, holder)
+        self.assertEqual(holder.stdout.readline(), b"held\n")
+
+        def release():
+            holder.stdin.close()
+            self.assertEqual(holder.wait(timeout=INSTALL_TIMEOUT), 0)
+        return release
+
     def test_installs_registers_starts_and_uninstalls_without_a_trace(self):
         version = file_version(os.path.join(os.path.dirname(CPACK_CONFIG), "Velmora.exe"))
-        # mode, a folder given with /D= (the last switch, unquoted), where it is in drive_c
-        cases = (("AllUsers", None, None), ("CurrentUser", None, None),
-                 ("AllUsers", r"C:\Игры\Velmora", "Игры/Velmora"))
-        for mode, chosen, chosen_in_drive in cases:
-            with self.subTest(mode=mode, folder=chosen):
+        # mode, a folder given with /D= (the last switch, unquoted), where it is in drive_c, and
+        # whether its parent is there before (the user's folder of games, which stays) or is made
+        # by the installer (and goes with the uninstall)
+        cases = (("AllUsers", None, None, True), ("CurrentUser", None, None, True),
+                 ("AllUsers", r"C:\Игры\Velmora", "Игры/Velmora", True),
+                 ("CurrentUser", r"C:\Игры\Velmora", "Игры/Velmora", False))
+        for mode, chosen, chosen_in_drive, parent_there in cases:
+            with self.subTest(mode=mode, folder=chosen, parent_there=parent_there):
                 prefix = self.wine()
                 drive = os.path.join(prefix.path, "drive_c")
-                if chosen:  # the user's folder of games, which stays
+                if chosen and parent_there:
                     os.makedirs(os.path.dirname(os.path.join(drive, chosen_in_drive)))
                 files_before, software_before = files_in(drive), self.software(prefix)
                 self.install(prefix, f"/{mode}", *([f"/D={chosen}"] if chosen else []))
@@ -177,7 +225,7 @@ class InstallModesTest(InstallerTestCase):
                 entries = self.entries(prefix)
                 self.assertEqual(list(entries), [mode], "one entry, in the mode's hive")
                 entry, = entries[mode]
-                location = "C:" + folder.split("drive_c", 1)[1].replace("/", "\\")
+                location = windows_location(folder)
                 size = sum(os.path.getsize(os.path.join(parent, name))
                            for parent, _, names in os.walk(folder) for name in names)
                 self.assertEqual({name: entry.get(name) for name in (
@@ -187,19 +235,26 @@ class InstallModesTest(InstallerTestCase):
                     "DisplayName": "Velmora", "DisplayVersion": version,
                     "Publisher": "Дубильня", "DisplayIcon": location + r"\Velmora.exe",
                     "InstallLocation": location,
-                    "UninstallString": f'"{location}\\Uninstall.exe" /{mode}',
-                    "QuietUninstallString": f'"{location}\\Uninstall.exe" /S /{mode}',
+                    "UninstallString": f'"{location}\\Uninstall.exe" /{mode} _?={location}',
+                    "QuietUninstallString":
+                        f'"{location}\\Uninstall.exe" /S /{mode} _?={location}',
                     "NoModify": 1, "NoRepair": 1})
                 self.assertAlmostEqual(entry["EstimatedSize"], size / 1024, delta=64)
 
                 self.start_and_exit(prefix, os.path.join(folder, "Velmora.exe"))
 
+                # A file that cannot be deleted: the removal fails and keeps what a retry needs.
+                release = self.hold_open(prefix, os.path.join(folder, "LICENSE.txt"))
+                self.uninstall(prefix, entry["QuietUninstallString"], status=EXIT_FAILED)
+                release()
+                self.assertEqual(self.entries(prefix), entries)
+                self.assertEqual(sorted(os.listdir(folder)), ["LICENSE.txt", "Uninstall.exe"])
+
                 self.uninstall(prefix, entry["QuietUninstallString"])
                 self.assertFalse(os.path.exists(folder), "the install folder is left")
                 self.assertFalse(os.path.exists(start_menu), "the Start menu entry is left")
-                left = sorted(path for path in files_in(drive) - files_before
-                              if not is_temporary(path))
-                self.assertEqual(left, [], "left behind by the uninstaller")
+                self.assertEqual(self.left_behind(prefix, files_before), [],
+                                 "left behind by the uninstaller")
                 self.assertEqual(sorted(self.software(prefix) - software_before), [],
                                  "registry keys left behind")
 
@@ -225,44 +280,62 @@ class InstallModesTest(InstallerTestCase):
 
 class RefusalTest(InstallerTestCase):
     def test_refuses_windows_older_than_10_1703(self):
-        prefix = self.wine()
-        self.assertEqual(prefix.run("winecfg", "/v", "win81")[0], 0)
-        drive = os.path.join(prefix.path, "drive_c")
-        files_before, software_before = files_in(drive), self.software(prefix)
-        self.install(prefix, status=EXIT_OLD_WINDOWS)
-        self.assertEqual(sorted(p for p in files_in(drive) - files_before if not is_temporary(p)),
-                         [], "written by a refused installer")
-        self.assertEqual(sorted(self.software(prefix) - software_before), [])
+        version_key = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion"
+        cases = {"Windows 8.1": [("winecfg", "/v", "win81")],
+                 "Windows 10 1607": [("reg", "add", version_key, "/v", name, "/d", "14393", "/f")
+                                     for name in ("CurrentBuild", "CurrentBuildNumber")]}
+        for windows, commands in cases.items():
+            with self.subTest(windows):
+                prefix = self.wine()
+                for command in commands:
+                    self.assertEqual(prefix.run(*command)[0], 0, command)
+                drive = os.path.join(prefix.path, "drive_c")
+                files_before, software_before = files_in(drive), self.software(prefix)
+                self.install(prefix, status=EXIT_OLD_WINDOWS)
+                self.assertEqual(self.left_behind(prefix, files_before), [],
+                                 "written by a refused installer")
+                self.assertEqual(sorted(self.software(prefix) - software_before), [])
 
     def test_leaves_a_running_velmora_alone(self):
-        prefix = self.wine()
-        # A folder without spaces: _?= takes the rest of the command line as it stands, unquoted.
-        self.install(prefix, "/CurrentUser")
-        folder, _ = self.places(prefix, "CurrentUser")
-        calculator = Calculator(prefix, os.path.join(folder, "Velmora.exe"))
-        self.addCleanup(calculator.stop)
+        """Any Velmora that runs, installed or unpacked from the ZIP, counts: the installer and the
+        registered uninstall command refuse at once under /S and change nothing."""
+        for running in ("installed", "portable"):
+            with self.subTest(running):
+                prefix = self.wine()
+                folder, _ = self.places(prefix, "CurrentUser")
+                if running == "installed":
+                    self.install(prefix, "/CurrentUser")
+                    program = os.path.join(folder, "Velmora.exe")
+                else:
+                    unpacked = tempfile.mkdtemp(prefix="velmora-zip-")
+                    self.addCleanup(shutil.rmtree, unpacked)
+                    with zipfile.ZipFile(package("Velmora-*-win32.zip")) as archive:
+                        archive.extractall(unpacked)
+                    program, = glob.glob(os.path.join(unpacked, "*", "Velmora.exe"))
+                calculator = Calculator(prefix, program)
+                self.addCleanup(calculator.stop)
 
-        def state():
-            return (self.entries(prefix), {path: os.stat(os.path.join(folder, path)).st_mtime_ns
-                                           for path in files_in(folder)})
-        before = state()
-        self.install(prefix, status=EXIT_VELMORA_RUNS)
-        done, printed = prefix.run(os.path.join(folder, "Uninstall.exe"), "/S",
-                                   "_?=C:" + folder.split("drive_c", 1)[1].replace("/", "\\"), timeout=INSTALL_TIMEOUT)
-        self.assertEqual(done, EXIT_VELMORA_RUNS, printed)
-        # As the Start menu starts it: the copy in the temporary folder refuses too.
-        done, printed = prefix.run(os.path.join(folder, "Uninstall.exe"), "/S",
-                                   timeout=INSTALL_TIMEOUT)
-        wait_for("the uninstaller's copy to end",
-                 lambda: all("Velmora.exe" in line for line in prefix.programs()),
-                 timeout=INSTALL_TIMEOUT)
-        self.assertEqual(state(), before, "changed under the running Velmora")
-        self.assertIsNone(calculator.process.poll(), "Velmora was ended")
-        self.assertEqual(calculator.visible_windows(), [calculator.window])
+                def state():
+                    return (self.entries(prefix),
+                            {path: os.stat(os.path.join(folder, path)).st_mtime_ns
+                             for path in files_in(folder)})
+                before = state()
+                self.install(prefix, status=EXIT_VELMORA_RUNS)
+                if running == "installed":
+                    entry, = before[0]["CurrentUser"]
+                    self.uninstall(prefix, entry["QuietUninstallString"], status=EXIT_VELMORA_RUNS)
+                    # As Explorer starts it: the copy in the temporary folder refuses too.
+                    prefix.run(os.path.join(folder, "Uninstall.exe"), "/S", timeout=INSTALL_TIMEOUT)
+                    wait_for("the uninstaller's copy to end",
+                             lambda: all("Velmora.exe" in line for line in prefix.programs()),
+                             timeout=INSTALL_TIMEOUT)
+                self.assertEqual(state(), before, "changed under the running Velmora")
+                self.assertIsNone(calculator.process.poll(), "Velmora was ended")
+                self.assertEqual(calculator.visible_windows(), [calculator.window])
 
 
 class UpgradeTest(InstallerTestCase):
-    def test_replaces_an_install_in_place(self):
+    def test_replaces_an_install_of_either_mode_but_not_a_newer_one_silently(self):
         with tempfile.TemporaryDirectory(prefix="velmora-upgrade-") as work:
             # The old version shipped a plugin that the new one no longer has.
             stale = os.path.join(work, "stale")
@@ -272,22 +345,36 @@ class UpgradeTest(InstallerTestCase):
             old = repack(os.path.join(work, "old"), extra=stale)
             newer = repack(os.path.join(work, "newer"), version="1.1")
             current = file_version(os.path.join(os.path.dirname(CPACK_CONFIG), "Velmora.exe"))
-            for new, version in ((installer(), current), (newer, "1.01")):
-                with self.subTest(version=version):
+            # first installer and its mode, second installer and its switch (none: the mode of
+            # the install found), its exit code, the mode and version then installed
+            cases = ((old, "CurrentUser", installer(), None, 0, "CurrentUser", current),
+                     (old, "CurrentUser", newer, None, 0, "CurrentUser", "1.01"),
+                     (old, "AllUsers", installer(), "CurrentUser", 0, "CurrentUser", current),
+                     (old, "CurrentUser", installer(), "AllUsers", 0, "AllUsers", current),
+                     (newer, "CurrentUser", installer(), None, EXIT_NEWER_INSTALLED,
+                      "CurrentUser", "1.01"))
+            for first, first_mode, second, switch, status, mode, version in cases:
+                with self.subTest(first=os.path.basename(os.path.dirname(first)),
+                                  first_mode=first_mode, switch=switch):
                     prefix = self.wine()
-                    self.install(prefix, "/CurrentUser", program=old)
-                    folder, _ = self.places(prefix, "CurrentUser")
+                    self.install(prefix, f"/{first_mode}", program=first)
+                    folder, start_menu = self.places(prefix, first_mode)
                     planted = os.path.join(folder, "imageformats", "qgif.dll")
-                    self.assertTrue(os.path.isfile(planted))
-                    self.install(prefix, program=new)  # the mode of the install found
+                    self.assertEqual(os.path.isfile(planted), first == old)
+                    self.install(prefix, *([f"/{switch}"] if switch else []), program=second,
+                                 status=status)
                     entries = self.entries(prefix)
-                    self.assertEqual([(mode, [entry["DisplayVersion"] for entry in found])
-                                      for mode, found in entries.items()],
-                                     [("CurrentUser", [version])])
+                    self.assertEqual([(found_mode, [entry["DisplayVersion"] for entry in found])
+                                      for found_mode, found in entries.items()],
+                                     [(mode, [version])], "one entry")
+                    for other in set(HIVES) - {mode}:
+                        for place in self.places(prefix, other):
+                            self.assertFalse(os.path.exists(place), f"a second copy in {place}")
+                    folder, start_menu = self.places(prefix, mode)
                     self.assertFalse(os.path.exists(planted), "a file of the old version is left")
-                    self.assertTrue(os.path.isfile(os.path.join(folder, "imageformats",
-                                                                "qjpeg.dll")))
-                    self.assertTrue(os.path.isfile(os.path.join(folder, "Uninstall.exe")))
+                    for name in ("Velmora.exe", "Uninstall.exe"):
+                        self.assertTrue(os.path.isfile(os.path.join(folder, name)))
+                    self.assertEqual(len(os.listdir(start_menu)), 2)
 
 
 class PagesTest(InstallerTestCase):
@@ -313,6 +400,7 @@ class PagesTest(InstallerTestCase):
                "confirm": "Remove Velmora from your computer.", "done": "Uninstallation Complete",
                "uninstall link": "Uninstall Velmora.lnk"},
     }
+    TEXTS["de"] = TEXTS["en"]  # a language that the installer does not speak
 
     def shown(self, prefix, caption, expected):
         """Waits until a window whose caption starts with caption shows a text with the expected
@@ -327,11 +415,15 @@ class PagesTest(InstallerTestCase):
         run("xdotool", "key", key, env=prefix.env)
 
     def test_speaks_the_users_language(self):
+        """Installed in one language and removed in another, both ways, and both in a third
+        language, which gets English: each wizard in its user's language, and nothing left."""
         version = file_version(os.path.join(os.path.dirname(CPACK_CONFIG), "Velmora.exe"))
         branding = f"Velmora {version}"
-        for language, texts in self.TEXTS.items():
-            with self.subTest(language=language):
+        for language, removal_language in (("ru", "en"), ("en", "ru"), ("de", "de")):
+            with self.subTest(language=language, removal_language=removal_language):
+                texts, removal = self.TEXTS[language], self.TEXTS[removal_language]
                 prefix = self.wine(language)
+                files_before = files_in(os.path.join(prefix.path, "drive_c"))
                 setup = WindowsProgram(prefix, installer(), texts["setup"])
                 self.addCleanup(setup.stop)
                 page = self.shown(prefix, texts["setup"], texts["welcome"])
@@ -345,7 +437,7 @@ class PagesTest(InstallerTestCase):
                 self.shown(prefix, texts["setup"], texts["folder"])
                 self.key(prefix, "Return")  # installs
                 self.shown(prefix, texts["setup"], texts["run"])
-                self.key(prefix, "Return")  # finishes, starting Velmora
+                self.key(prefix, "Return")  # finishes, starting Velmora through the shell
                 self.assertEqual(setup.wait_for_exit(), 0)
                 velmora = wait_for("Velmora started by the finish page", lambda: run(
                     "xdotool", "search", "--onlyvisible", "--name", "^Калькулятор$",
@@ -364,19 +456,33 @@ class PagesTest(InstallerTestCase):
                 wait_for("Velmora to end", lambda: not any(
                     "Velmora.exe" in line for line in prefix.programs()))
 
-                # The uninstaller, as the Start menu starts it: its copy shows the pages.
+                # The user's language is another one now.
+                name = LOCALES[removal_language] + ".UTF-8"
+                prefix.env.update(LOCPATH=locale_folder(), LANG=name, LC_ALL=name)
+                # The registered command, as Settings runs it: cancelled on its first page.
+                entry, = self.entries(prefix)["AllUsers"]
+                cancelled = self.uninstall(prefix, entry["UninstallString"], wait=False)
+                self.addCleanup(end, cancelled)
+                self.shown(prefix, removal["uninstall"], removal["confirm"])
+                self.key(prefix, "Escape")
+                self.assertEqual(cancelled.wait(timeout=INSTALL_TIMEOUT), EXIT_CANCELLED)
+                self.assertTrue(os.path.isfile(os.path.join(folder, "Velmora.exe")))
+
+                # The uninstaller as Explorer starts it: its copy shows the pages.
                 process = subprocess.Popen(["wine", os.path.join(folder, "Uninstall.exe")],
                                            env=prefix.env, stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL)
                 self.addCleanup(end, process)
-                page = self.shown(prefix, texts["uninstall"], texts["confirm"])
+                page = self.shown(prefix, removal["uninstall"], removal["confirm"])
                 self.assertIn(branding, page)
                 self.key(prefix, "Return")
-                self.shown(prefix, texts["uninstall"], texts["done"])
+                self.shown(prefix, removal["uninstall"], removal["done"])
                 self.key(prefix, "Return")
                 wait_for("the uninstaller to end", lambda: not prefix.programs(),
                          timeout=INSTALL_TIMEOUT)
-                self.assertFalse(os.path.exists(folder))
+                self.assertFalse(os.path.exists(start_menu), "the Start menu folder is left")
+                self.assertEqual(self.left_behind(prefix, files_before), [],
+                                 "left behind by the uninstaller")
 
 
 class ZipTest(InstallerTestCase):

@@ -6,8 +6,9 @@
 WinePrefix gives each test a fresh 32-bit prefix of its own, a copy of the ready one that ctest's
 fixture makes once (`winesession.py FOLDER`), or else one made with make-wine-prefix.sh, and runs
 the prefix's wineserver; WindowsProgram starts an .exe in it and finds its window. Calculator
-drives the calculator with real X input and reads what the user sees from X: captions and places from the window's
-properties, pixels from the screen, and texts through the clipboard, which Wine shares with X.
+drives the calculator with real X input and reads what the user sees from X: captions and places
+from the window's properties, pixels from the screen, and texts through the clipboard, which Wine
+shares with X.
 Every process is ended by its PID.
 """
 
@@ -47,7 +48,7 @@ def windows_path(path):
 
 # Windows' display language follows the Unix locale that Wine starts in. The locales are compiled into a private
 # folder (glibc's LOCPATH), so that the machine needs none generated.
-LOCALES = {"ru": "ru_RU", "en": "en_US"}
+LOCALES = {"ru": "ru_RU", "en": "en_US", "de": "de_DE"}
 _locale_folder = None
 
 
@@ -63,8 +64,8 @@ def locale_folder():
 
 
 class WinePrefix:
-    """A fresh 32-bit Wine prefix in a temporary folder, with its own wineserver; language "ru" or
-    "en" starts its programs in that locale, None in Debian's C locale."""
+    """A fresh 32-bit Wine prefix in a temporary folder, with its own wineserver; a language of
+    LOCALES starts its programs in that locale, None in Debian's C locale."""
 
     def __init__(self, session, language=None):
         self.session = session
