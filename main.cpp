@@ -1,21 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "application.h"
 #include "desktop.h"
 #include "form1.h"
-#include "messagebox.h"
 #include "messageboxwarmup.h"
-#include "plainbuttonsstyle.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    Desktop::setUpBeforeApplication(argc, argv);
+    Desktop::Startup desktop(argc, argv);
     QApplication application(argc, argv);
-    Desktop::setUpAfterApplication();
-    QApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
-    QApplication::setStyle(new PlainButtonsStyle);
+    desktop.applicationMade();
+    setUpApplication();
 
     Form1 form;
     form.show();

@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The ways a calculation can fail, and the exception that carries one out of a conversion or
-// an arithmetic step.
+// The ways a calculation can fail, the exception that carries one out of a conversion or an
+// arithmetic step, and what the Calculate command reports.
 #pragma once
+
+#include "durabilityfields.h"
 
 #include <exception>
 
@@ -23,4 +25,13 @@ public:
 
 private:
     FailureKind m_kind;
+};
+
+struct CalculationFailure
+{
+    FailureKind kind;
+    Field field;      // the first field met that holds no usable number
+    bool bothEmpty{}; // neither field holds anything but spaces
+
+    friend bool operator==(const CalculationFailure &, const CalculationFailure &) = default;
 };

@@ -3,6 +3,7 @@
 // The durability an item still has over its whole life, and the Calculate command around it.
 #pragma once
 
+#include "calculationfailure.h"
 #include "durabilityfields.h"
 
 #include <QLocale>

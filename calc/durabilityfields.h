@@ -3,8 +3,6 @@
 // What the durability calculation needs from the window: the two fields and a message box.
 #pragma once
 
-#include "calculationfailure.h"
-
 #include <QString>
 
 enum class Field {
@@ -21,13 +19,4 @@ public:
     virtual void setText(Field field, const QString &text) = 0;
     // Returns when the user has dismissed the message.
     virtual void showMessage(const QString &text) = 0;
-};
-
-struct CalculationFailure
-{
-    FailureKind kind;
-    Field field;      // the first field met that holds no usable number
-    bool bothEmpty{}; // neither field holds anything but spaces
-
-    friend bool operator==(const CalculationFailure &, const CalculationFailure &) = default;
 };

@@ -3,8 +3,6 @@
 
 #include "commandbutton.h"
 
-#include "messagebox.h"
-
 #include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -33,13 +31,9 @@ void CommandButton::paintEvent(QPaintEvent *)
 void CommandButton::keyPressEvent(QKeyEvent *event)
 {
     // QPushButton's own autoDefault would do this too, but it makes the focused button the
-    // default one, drawn as such. Held down, the key clicks once, as Space does.
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-        QPushButton::keyPressEvent(event);
-        return;
-    }
-    if (!event->isAutoRepeat()) {
-        const OpenedByKey opening(event->key());
+    // default one, drawn as such. Held down, the key clicks once (heldkeys.h).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         click();
-    }
+    else
+        QPushButton::keyPressEvent(event);
 }

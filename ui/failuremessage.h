@@ -3,7 +3,7 @@
 // What the user is told when the durability cannot be calculated.
 #pragma once
 
-#include "durabilityfields.h"
+#include "calculationfailure.h"
 
 #include <QLocale>
 #include <QString>

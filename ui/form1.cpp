@@ -3,7 +3,6 @@
 
 #include "form1.h"
 
-#include "accessibleroles.h"
 #include "commandbutton.h"
 #include "desktop.h"
 #include "durability.h"
@@ -69,8 +68,6 @@ void createControl(const ControlDescription &description, QWidget *parent)
 Form1::Form1(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
-    installAccessibleRoles();
-    Desktop::dropUnmarkedKeyRepeats();
     const FormDescription &form = Form1Description;
     setObjectName(u"Form1"_s);
     setWindowTitle(QString::fromUtf8(form.caption));

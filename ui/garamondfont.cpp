@@ -3,6 +3,9 @@
 
 #include "garamondfont.h"
 
+#include "desktop.h"
+
+#include <QDir>
 #include <QFontDatabase>
 #include <QResource>
 
@@ -19,16 +22,14 @@ QString addResourceFont(const QString &path)
     return QFontDatabase::applicationFontFamilies(id).value(0);
 }
 
-// EB Garamond 12 Regular with lining digits, renamed; made by assets/fonts/make-font.py. The
-// bold of the fields is synthetic: EB Garamond's own bold has no Cyrillic. FreeType emboldens
-// in width and height; Windows only widens the strokes sideways, so there the bold is a face of
-// its own, the regular emboldened as FreeType does it.
+// EB Garamond 12 Regular with lining digits, renamed; made by assets/fonts/make-font.py, and on
+// Windows its bold too (ui/CMakeLists.txt says why): the faces the executable carries.
 QString addEmbeddedGaramond()
 {
-    QString family = addResourceFont(u":/assets/fonts/VelmoraGaramond-Regular.otf"_s);
-#if defined(Q_OS_WIN)
-    addResourceFont(u":/assets/fonts/VelmoraGaramond-Bold.otf"_s);
-#endif
+    const QDir folder(u":/assets/fonts"_s);
+    QString family;
+    for (const QString &face : folder.entryList(QDir::Files))
+        family = addResourceFont(folder.filePath(face));
     return family;
 }
 
@@ -47,11 +48,6 @@ QFont garamondFont(qreal pointSize, bool bold)
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(pointSize);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
-#if defined(Q_OS_WIN)
-    // Qt draws this through DirectWrite. Through GDI a line's ink is as tall as the font's
-    // Windows ascent and descent, which leave room for accented capitals: a field centres that
-    // and sets the digits high.
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-#endif
+    font.setHintingPreference(Desktop::fontHinting());
     return font;
 }

@@ -6,9 +6,7 @@
 #include "desktop.h"
 #include "messageboxplacement.h"
 
-#include <QAbstractButton>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -21,8 +19,6 @@ namespace {
 // default theme shows "Velmora" whole from 170 pixels; the others draw larger buttons.
 constexpr int MinimumWidth = 240;
 
-int keyOpeningABox = 0; // the key of the innermost OpenedByKey, 0 when none
-
 class PlacedMessageBox : public QMessageBox
 {
 public:
@@ -30,36 +26,13 @@ public:
         : QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(ApplicationTitle), text,
                       QMessageBox::Ok, parent)
         , m_keep(keep)
-        , m_heldKey(keyOpeningABox)
     {
-        // Some styles put an icon on the OK button; the box has none anywhere.
-        button(QMessageBox::Ok)->setIcon(QIcon());
-        // The key that opened the box may still be held: its repeats reach the OK button.
-        if (m_heldKey)
-            button(QMessageBox::Ok)->installEventFilter(this);
         auto *grid = static_cast<QGridLayout *>(layout());
         grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // Only a new press closes the box, not the key held since before it opened. Other keys'
-        // repeats are not ignored: under Wine the first press after a box closed comes marked as
-        // a repeat when the key's release went to no window.
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-            return QMessageBox::eventFilter(watched, event);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != m_heldKey)
-            return false;
-        if (key->isAutoRepeat())
-            return true;
-        if (event->type() == QEvent::KeyRelease)
-            m_heldKey = 0;
-        return false;
-    }
-
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event); // gives the box its final size
@@ -88,21 +61,9 @@ private:
     }
 
     KeptInView m_keep;
-    int m_heldKey;
 };
 
 } // namespace
-
-OpenedByKey::OpenedByKey(int key)
-    : m_outer(keyOpeningABox)
-{
-    keyOpeningABox = key;
-}
-
-OpenedByKey::~OpenedByKey()
-{
-    keyOpeningABox = m_outer;
-}
 
 void ShowMessage(QWidget *parent, const QString &text, const KeptInView &keep)
 {

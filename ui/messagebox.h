@@ -21,17 +21,3 @@ struct KeptInView
 
 // Modal; returns when the user has dismissed the box.
 void ShowMessage(QWidget *parent, const QString &text, const KeptInView &keep = {});
-
-// While one lives, a box that opens is opened by the press of a key that may still be held: the
-// box takes no repeat of that key, only a new press, until the key is released.
-class OpenedByKey
-{
-public:
-    explicit OpenedByKey(int key);
-    ~OpenedByKey();
-    OpenedByKey(const OpenedByKey &) = delete;
-    OpenedByKey &operator=(const OpenedByKey &) = delete;
-
-private:
-    int m_outer;
-};

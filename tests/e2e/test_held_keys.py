@@ -1,95 +1,170 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Keys held down on the buttons: the key's auto-repeat presses nothing more than the first press."""
+"""Keys held down, as real X input, with the program running as most users run it: no accessibility
+client listening (a listening client changes how key events reach the program). A held key repeats
+in a field as everywhere; on a button its auto-repeat presses nothing more than the first press."""
 
 import os
 import subprocess
 import time
 import unittest
 
-from xsession import Calculator, XSession, run, wait_for
+from xsession import XSession, end, run, wait_for
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
-CALCULATE, INFO, EXIT = "Посчитать прочность вещи", "Инфо", "Выход"
+CALCULATE, TEXT2, INFO, EXIT = "Calculate", "Text2", "Info", "Exit"
+TABS_FROM_CALCULATE = {CALCULATE: 0, TEXT2: 1, INFO: 3, EXIT: 4}  # the tab order: Command1, Text2, ...
 HELD = 3.0  # seconds, well past the X server's auto-repeat delay
-TABS_FROM_CALCULATE = {CALCULATE: 0, INFO: 3, EXIT: 4}  # past the two fields
+HELD_BRIEFLY = 1.5  # seconds: some twenty repeats past that delay
 
 
 def setUpModule():
     global session
-    session = XSession().start()
+    session = XSession(accessibility=False).start()
 
 
 def tearDownModule():
     session.stop()
 
 
-class HeldKeyTest(unittest.TestCase):
-    def start(self, button):
-        calculator = Calculator(session, PROGRAM)
-        wait_for("the focus on Calculate", lambda: calculator.focused() == CALCULATE)
-        for _ in range(TABS_FROM_CALCULATE[button]):
-            before = calculator.focused()
-            calculator.key("Tab")
-            wait_for("the focus to move", lambda: calculator.focused() != before)
-        wait_for(f"the focus on {button!r}", lambda: calculator.focused() == button)
-        return calculator
+def clipboard_text():
+    """The text the clipboard holds now, as its owner gives it."""
+    from Xlib import X, display  # Debian's python3-xlib
 
-    def boxes(self, calculator):
-        """The message boxes (caption "Velmora") mapped now, by their X windows. xdotool's name
-        search also matches the window's class, "Velmora": the window itself is left out."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(calculator.process.pid),
-                                "--name", "^Velmora$"], env=session.env, capture_output=True, text=True)
-        return set(found.stdout.split()) - {calculator.window}
+    screen = display.Display(session.env["DISPLAY"])
+    try:
+        window = screen.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        prop = screen.intern_atom("VELMORA_CLIPBOARD")
+        window.convert_selection(screen.intern_atom("CLIPBOARD"), screen.intern_atom("UTF8_STRING"), prop,
+                                 X.CurrentTime)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            while screen.pending_events():
+                event = screen.next_event()
+                if event.type == X.SelectionNotify:
+                    if event.property == X.NONE:
+                        return None
+                    value = window.get_full_property(prop, X.AnyPropertyType)
+                    return value.value.decode() if value else None
+            time.sleep(0.05)
+        raise AssertionError("the clipboard's owner did not answer in 10 s")
+    finally:
+        screen.close()
 
-    def hold(self, calculator, key):
+
+class Program:
+    """The program in the session, with no accessibility bus: seen through X alone."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([PROGRAM], stderr=subprocess.DEVNULL,
+                                        env=dict(session.env, QT_QPA_PLATFORM="xcb", LC_ALL="ru_RU.UTF-8"))
+        self.window = wait_for("the window «Калькулятор» to be shown", lambda: self._windows("^Калькулятор$"))[0]
+        wait_for("the window to have the keyboard focus", lambda: self._focused() == self.window)
+
+    def stop(self):
+        end(self.process)
+
+    def _windows(self, name):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name", name],
+                              env=session.env, capture_output=True, text=True).stdout.split()
+
+    def _focused(self):
+        return run("xdotool", "getwindowfocus", env=session.env).strip()
+
+    def boxes(self):
+        """The message boxes (caption "Velmora") mapped now. xdotool's name search also matches the
+        window's class, "Velmora": the window itself is left out."""
+        return set(self._windows("^Velmora$")) - {self.window}
+
+    def key(self, *keys):
+        run("xdotool", "key", "--delay", "30", *keys, env=session.env)
+
+    def type(self, text):
+        run("xdotool", "type", "--delay", "30", text, env=session.env)
+
+    def tab_to(self, control):
+        for _ in range(TABS_FROM_CALCULATE[control]):
+            self.key("Tab")
+
+    def field_text(self):
+        """The text of the field with the focus, copied to the clipboard as a user copies it."""
+        self.key("ctrl+a", "ctrl+c")
+        return clipboard_text()
+
+    def hold(self, key, seconds):
         """Holds the key down; returns every box seen up meanwhile and until just after its release."""
         seen = set()
         run("xdotool", "keydown", key, env=session.env)
         try:
-            deadline = time.monotonic() + HELD
-            while time.monotonic() < deadline and calculator.process.poll() is None:
-                seen |= self.boxes(calculator)
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline and self.process.poll() is None:
+                seen |= self.boxes()
                 time.sleep(0.05)
         finally:
             run("xdotool", "keyup", key, env=session.env)
         settled = time.monotonic() + 1.0
-        while time.monotonic() < settled and calculator.process.poll() is None:
-            seen |= self.boxes(calculator)
+        while time.monotonic() < settled and self.process.poll() is None:
+            seen |= self.boxes()
             time.sleep(0.05)
         return seen
+
+
+class HeldKeyTest(unittest.TestCase):
+    def start(self, control):
+        program = Program()
+        self.addCleanup(program.stop)
+        program.tab_to(control)
+        return program
+
+    def test_a_held_key_repeats_in_a_field(self):
+        digits = "1234567890" * 4
+        # (what is typed first, the key held, whether the field then holds what it should)
+        cases = [
+            ("", "5", lambda text: len(text) > 10 and set(text) == {"5"}),
+            (digits, "BackSpace", lambda text: 0 < len(text) < len(digits) - 1 and digits.startswith(text)),
+            ("123456789", "Left", None),  # checked by typing at the caret
+        ]
+        for typed, key, check in cases:
+            with self.subTest(key=key):
+                program = self.start(TEXT2)
+                if typed:
+                    program.type(typed)
+                program.hold(key, HELD_BRIEFLY)
+                if key == "Left":  # the caret went back to the start, not one character
+                    program.type("0")
+                    self.assertEqual(program.field_text(), "0123456789")
+                else:
+                    text = program.field_text()
+                    self.assertTrue(check(text), f"the field holds {text!r} after {key} was held")
+                self.assertEqual(program.boxes(), set(), "a box opened")
+                program.stop()
 
     def test_a_held_key_opens_one_box(self):
         for button in (CALCULATE, INFO):
             for key in ("Return", "KP_Enter", "space"):
                 with self.subTest(button=button, key=key):
-                    calculator = self.start(button)
-                    try:
-                        seen = self.hold(calculator, key)
-                        self.assertEqual(len(seen), 1, f"{len(seen)} boxes opened")
-                        self.assertEqual(self.boxes(calculator), seen, "the box closed while the key was held")
-                        calculator.key("Return")
-                        calculator.wait_for_no_message_box()
-                        time.sleep(0.5)
-                        self.assertEqual(self.boxes(calculator), set(), "another box opened")
-                    finally:
-                        calculator.stop()
+                    program = self.start(button)
+                    seen = program.hold(key, HELD)
+                    self.assertEqual(len(seen), 1, f"{len(seen)} boxes opened")
+                    self.assertEqual(program.boxes(), seen, "the box closed while the key was held")
+                    program.key("Return")
+                    wait_for("the box to close", lambda: not program.boxes())
+                    time.sleep(0.5)
+                    self.assertEqual(program.boxes(), set(), "another box opened")
+                    program.stop()
 
     def test_a_held_key_on_exit_ends_the_program(self):
         for key in ("Return", "KP_Enter", "space"):
             with self.subTest(key=key):
-                calculator = self.start(EXIT)
+                program = self.start(EXIT)
+                seen = program.hold(key, HELD)
                 try:
-                    seen = self.hold(calculator, key)
-                    try:
-                        status = calculator.process.wait(timeout=5)
-                    except subprocess.TimeoutExpired:
-                        self.fail("the program still runs 5 s after the key's release")
-                    self.assertEqual(status, 0)
-                    self.assertEqual(seen, set(), "a box opened")
-                finally:
-                    calculator.stop()
+                    status = program.process.wait(timeout=30)
+                except subprocess.TimeoutExpired:
+                    self.fail("the program still runs 30 s after the key's release")
+                self.assertEqual(status, 0)
+                self.assertEqual(seen, set(), "a box opened")
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 // Calculate caption's two lines. VELMORA_EXPECTED_FAMILY names the family the window should use
 // there, VELMORA_INSTALLED the families the set-up installs besides DejaVu (comma-separated).
 
+#include "application.h"
 #include "captionink.h"
 #include "form1.h"
 #include "typedcharacters.h"
@@ -87,6 +88,7 @@ private:
 
 void TestFonts::initTestCase()
 {
+    setUpApplication();
     m_family = environment("VELMORA_EXPECTED_FAMILY");
     QVERIFY2(!m_family.isEmpty() && !environment("FONTCONFIG_FILE").isEmpty(),
              "run through ctest, which gives the font set-up");

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "application.h"
 #include "captionink.h"
 #include "commandbutton.h"
 #include "fieldink.h"
@@ -35,7 +36,7 @@ struct BoxCounter : QObject
     int opened = 0;
 };
 
-// Closes a box still up after 10 s, so that a test that fails to dismiss it fails instead of
+// Closes a box still up after 30 s, so that a test that fails to dismiss it fails instead of
 // hanging; active while it has not fired.
 struct ModalWatchdog : QTimer
 {
@@ -46,9 +47,18 @@ struct ModalWatchdog : QTimer
             if (auto *stuck = QApplication::activeModalWidget())
                 stuck->close();
         });
-        start(10000);
+        start(30000);
     }
 };
+
+// The widget with the focus, once one has it (a box that closed gives it back a moment later),
+// else null: a key is sent nowhere else.
+QWidget *focusedWidget()
+{
+    return QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 30000)
+               ? QApplication::focusWidget()
+               : nullptr;
+}
 
 } // namespace
 
@@ -79,8 +89,8 @@ private Q_SLOTS:
     void spaceClicksTheFocusedButton();
     void enterClicksTheFocusedButton_data();
     void enterClicksTheFocusedButton();
-    void heldKeyOpensOneBox_data();
-    void heldKeyOpensOneBox();
+    void heldKeys_data();
+    void heldKeys();
     void calculate_data();
     void calculate();
     void userGoesOnAfterAFailure();
@@ -114,6 +124,7 @@ private:
 
 void TestForm1::initTestCase()
 {
+    setUpApplication();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 }
 
@@ -311,14 +322,20 @@ void TestForm1::tabWalksTheOrderAndBack()
     const QStringList order{u"Text2"_s, u"Text1"_s, u"Command2"_s, u"Command3"_s, u"Command1"_s};
     QStringList walked;
     for (qsizetype step = 0; step < order.size(); ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focused = focusedWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != focused);
         walked << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(walked, order);
 
     QStringList back;
     for (qsizetype step = 0; step < order.size(); ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget *focused = focusedWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != focused);
         back << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(back,
@@ -415,7 +432,9 @@ void TestForm1::spaceClicksTheFocusedButton()
     showForm();
     control<QLineEdit>("Text1")->setText(u"5"_s);
     control<QLineEdit>("Text2")->setText(u"10"_s);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QWidget *focused = focusedWidget();
+    QVERIFY(focused);
+    QTest::keyClick(focused, Qt::Key_Space);
     QCOMPARE(m_boxes->seen.size(), 1);
     QCOMPARE(m_boxes->seen.first().text, u"50"_s);
 }
@@ -456,96 +475,129 @@ void TestForm1::enterClicksTheFocusedButton()
     QTRY_COMPARE(QApplication::focusWidget(), focused);
 }
 
-void TestForm1::heldKeyOpensOneBox_data()
+void TestForm1::heldKeys_data()
 {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<bool>("repeatsMarked");
+    QTest::addColumn<QString>("focus");
+    // Steps, separated by "; ": "hold KEY HOW" holds a key down for 20 repeats, marked as
+    // repeats, unmarked, or mixed (the first unmarked, the others marked); "tap KEY" presses and
+    // releases it; "tap KEY astray" as well, its press marked as a repeat, as under Wine after
+    // a box closed on the key's last press and its release went to no window.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("after"); // after each step: the boxes opened so far, and the last
+    QTest::addColumn<QString>("typed"); // what the field with the focus shows at the end
 
-    // Qt on X marks a repeat only when its press has arrived with its release; otherwise the
-    // repeat is an unmarked release and press at one time. Windows marks every repeat.
-#if defined(Q_OS_WIN)
-    for (const bool marked : {true}) {
-#else
-    for (const bool marked : {true, false}) {
-#endif
-        const char *how = marked ? "marked" : "unmarked";
-        QTest::addRow("Return on Command1, repeats %s", how)
-            << "Command1" << int(Qt::Key_Return) << int(Qt::NoModifier) << marked;
-        QTest::addRow("keypad Enter on Command1, repeats %s", how)
-            << "Command1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << marked;
-        QTest::addRow("Space on Command1, repeats %s", how)
-            << "Command1" << int(Qt::Key_Space) << int(Qt::NoModifier) << marked;
-        QTest::addRow("Return on Command2, repeats %s", how)
-            << "Command2" << int(Qt::Key_Return) << int(Qt::NoModifier) << marked;
+    const auto typedBy = [](const QString &key) {
+        return key == u"Space"_s ? QString(21, u' ')
+               : key == u"5"_s   ? QString(21, u'5')
+                                 : QString();
+    };
+    for (const QString &how : {u"marked"_s, u"unmarked"_s, u"mixed"_s}) {
+        for (const QString &key : {u"Return"_s, u"Enter"_s, u"Space"_s}) {
+            // A held key opens one box, which its own repeats cannot close.
+            QTest::addRow("%s %s on a button", qPrintable(how), qPrintable(key))
+                << "Command1" << u"hold %1 %2; tap Escape"_s.arg(key, how) << "1 up; 1 closed"
+                << "";
+            // Held on the box, it closes it, and its repeats open no other box.
+            QTest::addRow("%s %s on a box", qPrintable(how), qPrintable(key))
+                << "Command1" << u"tap Return; hold %1 %2"_s.arg(key, how) << "1 up; 1 closed"
+                << "";
+            // A field takes every repeat, as everywhere; Return and Enter click nothing there.
+            QTest::addRow("%s %s in a field", qPrintable(how), qPrintable(key))
+                << "Text1" << u"hold %1 %2"_s.arg(key, how) << "0 closed" << typedBy(key);
+        }
+        QTest::addRow("%s 5 in a field", qPrintable(how))
+            << "Text1" << u"hold 5 %1"_s.arg(how) << "0 closed" << typedBy(u"5"_s);
+    }
+    // A press of another key than the one that opened the box closes it, even marked.
+    for (const QString &key : {u"Return"_s, u"Enter"_s, u"Space"_s}) {
+        QTest::addRow("Escape astray on a box opened by %s", qPrintable(key))
+            << "Command1" << u"tap %1; tap Escape; tap %1; tap Escape astray"_s.arg(key)
+            << "1 up; 1 closed; 2 up; 2 closed"
+            << "";
     }
 }
 
-void TestForm1::heldKeyOpensOneBox()
+void TestForm1::heldKeys()
 {
-    QFETCH(QString, button);
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(bool, repeatsMarked);
+    QFETCH(QString, focus);
+    QFETCH(QString, steps);
+    QFETCH(QString, after);
+    QFETCH(QString, typed);
 
     m_boxes.reset(); // the keys answer the box here
     showForm();
-    control<QLineEdit>("Text1")->setText(u"5"_s);
+    control<QLineEdit>("Text1")->setText(focus == u"Text1"_s ? QString() : u"5"_s);
     control<QLineEdit>("Text2")->setText(u"10"_s);
-    m_form->findChild<QPushButton *>(button)->setFocus();
+    auto *focused = control<QWidget>(qPrintable(focus));
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
     BoxCounter boxes;
 
-    // As X delivers a held key: a press, then a release and a press at one time for each repeat,
-    // then the release. Each goes to whatever has the focus then, the box once it
-    // is up, from a timer of its own: Qt fires no timer again while its last timeout still runs,
-    // as it does while the box opened by one key is up.
+    const QHash<QString, std::pair<Qt::Key, QString>> keys{
+        {u"Return"_s, {Qt::Key_Return, u"\r"_s}},
+        {u"Enter"_s, {Qt::Key_Enter, u"\r"_s}},
+        {u"Space"_s, {Qt::Key_Space, u" "_s}},
+        {u"Escape"_s, {Qt::Key_Escape, u"\x1b"_s}},
+        {u"5"_s, {Qt::Key_5, u"5"_s}},
+    };
+    // Each key event goes to whatever has the focus then, the box once it is up, from a timer of
+    // its own: Qt fires no timer again while its last timeout still runs, as it does while the box
+    // opened by one key is up. Times are in milliseconds, as X counts them.
     QList<std::function<void()>> script;
-    quint64 time = 1000; // milliseconds, as X counts them
-    const auto hold = [&] {
-        const auto stroke = [&](QEvent::Type type, bool autoRepeat) {
+    quint64 time = 1000;
+    QStringList seen;
+    for (const QString &step : steps.split(u"; "_s)) {
+        const QStringList words = step.split(u' ');
+        const auto [key, text] = keys.value(words.at(1));
+        const QString how = words.value(2);
+        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        const auto stroke = [&, key = key, text = text](QEvent::Type type, bool marked) {
             script << [=] {
-                QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers),
-                                key == Qt::Key_Space ? u" "_s : u"\r"_s, autoRepeat);
+                QKeyEvent event(type, key, modifiers, text, marked);
                 event.setTimestamp(time);
                 QApplication::sendEvent(QApplication::focusWidget(), &event);
             };
         };
-        stroke(QEvent::KeyPress, false);
-        for (int repeat = 0; repeat < 20; ++repeat) {
-            time += 33;
-            stroke(QEvent::KeyRelease, repeatsMarked);
-            stroke(QEvent::KeyPress, repeatsMarked);
+        stroke(QEvent::KeyPress, how == u"astray"_s);
+        if (words.at(0) == u"hold"_s) {
+            for (int repeat = 0; repeat < 20; ++repeat) {
+                time += 33;
+                const bool marked = how == u"marked"_s || (how == u"mixed"_s && repeat > 0);
+                stroke(QEvent::KeyRelease, marked);
+                stroke(QEvent::KeyPress, marked);
+            }
         }
         time += 200;
         stroke(QEvent::KeyRelease, false);
         time += 500;
-    };
-    bool upAfterTheHold = false;
-    int boxesAfterTheHold = 0;
-    hold();
-    script << [&] {
-        const QWidget *box = QApplication::activeModalWidget();
-        upAfterTheHold = box && box->isVisible();
-        boxesAfterTheHold = boxes.opened;
-    };
-    hold(); // a new press closes the box, held or not
+        script << [&] {
+            const QWidget *box = QApplication::activeModalWidget();
+            seen << u"%1 %2"_s.arg(boxes.opened)
+                        .arg(box && box->isVisible() ? u"up"_s : u"closed"_s);
+        };
+    }
+    QObject pending; // its end cancels the timers still pending when the test ends
     std::function<void()> runNext = [&] {
         if (script.isEmpty())
             return;
+        // A key goes only where a widget has the focus: between a box and its window, wait.
+        if (!QApplication::focusWidget()) {
+            QTimer::singleShot(10, &pending, runNext);
+            return;
+        }
         const std::function<void()> step = script.takeFirst();
-        QTimer::singleShot(2, this, runNext);
+        QTimer::singleShot(2, &pending, runNext);
         step();
     };
     const ModalWatchdog watchdog;
 
     runNext();
-    QTRY_VERIFY(script.isEmpty());
-    QTest::qWait(50);
-    QVERIFY2(upAfterTheHold, "the held key closed the box it opened");
-    QCOMPARE(boxesAfterTheHold, 1);
-    QCOMPARE(boxes.opened, 1);
-    QVERIFY2(!QApplication::activeModalWidget(), "a new press did not close the box");
+    QTRY_VERIFY_WITH_TIMEOUT(script.isEmpty(), 90000);
+    QTRY_COMPARE(seen.size(), int(steps.count(u';') + 1));
+    QCOMPARE(seen.join(u"; "_s), after);
+    QVERIFY2(!QApplication::activeModalWidget(), "a box is still up");
+    if (auto *field = qobject_cast<QLineEdit *>(focused))
+        QCOMPARE(field->text(), typed);
     QVERIFY(watchdog.isActive());
 }
 

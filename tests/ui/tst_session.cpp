@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A long session of the real window: results, repairs, errors and the about box, one after
 // another. Under the sanitizer build it also shows that nothing leaks.
+#include "application.h"
 #include "form1.h"
 #include "messageboxcatcher.h"
 
@@ -16,6 +17,7 @@ class TestSession : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { setUpApplication(); }
     void thousandClicks();
 };
 

@@ -3,7 +3,7 @@
 
 #include "desktop.h"
 #include "fontconfigstartup_linux.h"
-#include "keyrepeatfilter_linux.h"
+#include "systemkeys.h"
 #include "windowmanagerhints_linux.h"
 
 #include <QByteArray>
@@ -21,19 +21,37 @@ void chooseDisplayPlatform()
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb;wayland"));
 }
 
+// X and Wayland mark a repeat only while the key is held.
+class HeldKeys : public Desktop::KeyRepeats::SystemKeys
+{
+public:
+    bool confirmsRepeat(const QKeyEvent &) const override { return true; }
+};
+
 } // namespace
 
 namespace Desktop {
 
-void setUpBeforeApplication(int argc, char *argv[])
+struct Startup::State
+{
+    State(int argc, char *argv[])
+        : fonts(argc, argv)
+    {}
+
+    FontconfigStartup fonts;
+};
+
+Startup::Startup(int argc, char *argv[])
 {
     chooseDisplayPlatform();
-    loadFontConfiguration(argc, argv);
+    m_state = std::make_unique<State>(argc, argv);
 }
 
-void setUpAfterApplication()
+Startup::~Startup() = default;
+
+void Startup::applicationMade()
 {
-    keepOnlyTheFontsDrawn();
+    m_state->fonts.keepOnlyTheFontsDrawn();
 }
 
 void describeWindow(QWidget *window)
@@ -41,9 +59,14 @@ void describeWindow(QWidget *window)
     describeToWindowManager(window);
 }
 
-void dropUnmarkedKeyRepeats()
+QFont::HintingPreference fontHinting()
 {
-    ::dropUnmarkedKeyRepeats();
+    return QFont::PreferDefaultHinting;
+}
+
+std::unique_ptr<KeyRepeats::SystemKeys> KeyRepeats::SystemKeys::make()
+{
+    return std::make_unique<HeldKeys>();
 }
 
 } // namespace Desktop

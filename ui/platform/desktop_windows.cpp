@@ -3,14 +3,57 @@
 
 #include "desktop.h"
 #include "runningmutex_windows.h"
+#include "systemkeys.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
+#include <bitset>
+#include <windows.h>
+
 namespace {
+
+// Qt marks a press as a repeat while it has seen no release of the key since the key's last
+// press. When a box closes on a key's press, the release may reach no window of the program
+// (under Wine it does not), and Qt marks the key's next new press as a repeat. Windows itself
+// says in each key message whether the key was down before it.
+class HeldKeys : public Desktop::KeyRepeats::SystemKeys, public QAbstractNativeEventFilter
+{
+public:
+    HeldKeys() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~HeldKeys() override
+    {
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->removeNativeEventFilter(this);
+    }
+    HeldKeys(const HeldKeys &) = delete;
+    HeldKeys &operator=(const HeldKeys &) = delete;
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *msg = static_cast<const MSG *>(message);
+        constexpr LPARAM WasDown = LPARAM(1) << 30;
+        if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
+            msg->wParam < m_wasDown.size())
+            m_wasDown[msg->wParam] = (msg->lParam & WasDown) != 0;
+        return false;
+    }
+
+    bool confirmsRepeat(const QKeyEvent &press) const override
+    {
+        // A press that the program made itself comes from no key message.
+        const quint32 key = press.nativeVirtualKey();
+        return key == 0 || key >= m_wasDown.size() || m_wasDown[key];
+    }
+
+private:
+    std::bitset<256> m_wasDown;
+};
 
 // Qt ends the program with its last window only if that window has no owner.
 class EndsTheProgramWhenClosed : public QObject
@@ -31,12 +74,18 @@ protected:
 
 namespace Desktop {
 
-void setUpBeforeApplication(int, char *[])
+struct Startup::State
+{
+};
+
+Startup::Startup(int, char *[])
 {
     holdRunningMutex();
 }
 
-void setUpAfterApplication() {}
+Startup::~Startup() = default;
+
+void Startup::applicationMade() {}
 
 // Qt::Tool gives a tool window (WS_EX_TOOLWINDOW): a close box only, no taskbar button.
 // Under Wine an unowned tool window is, to the X window manager, a normal window that skips the
@@ -54,7 +103,17 @@ void describeWindow(QWidget *window)
     window->installEventFilter(new EndsTheProgramWhenClosed(window));
 }
 
-// Windows marks every repeat, and its key messages' times are too coarse to tell a repeat by.
-void dropUnmarkedKeyRepeats() {}
+QFont::HintingPreference fontHinting()
+{
+    // Qt draws text through DirectWrite. Through GDI a line's ink is as tall as the font's Windows
+    // ascent and descent, which leave room for accented capitals: a field centres that and sets
+    // the digits high.
+    return QFont::PreferVerticalHinting;
+}
+
+std::unique_ptr<KeyRepeats::SystemKeys> KeyRepeats::SystemKeys::make()
+{
+    return std::make_unique<HeldKeys>();
+}
 
 } // namespace Desktop

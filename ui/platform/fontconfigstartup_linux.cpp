@@ -19,26 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-bool g_themeOnCommandLine = false;
-} // namespace
-
-void loadFontConfiguration(int argc, char *argv[])
-{
-    g_themeOnCommandLine = std::any_of(argv, argv + argc, [](const char *argument) {
-        return qstrcmp(argument, "-platformtheme") == 0 ||
-               qstrcmp(argument, "--platformtheme") == 0;
-    });
-    FcConfig *config = FcConfigCreate();
-    if (!config)
-        return;
-    // The file named by FONTCONFIG_FILE, or fonts.conf, with what it includes. On a failure
-    // nothing is current, and Qt's FcInit() loads the configuration its own way.
-    if (FcConfigParseAndLoad(config, nullptr, FcTrue))
-        FcConfigSetCurrent(config); // which takes a reference of its own
-    FcConfigDestroy(config);
-}
-
-namespace {
 
 struct PatternDeleter
 {
@@ -52,6 +32,12 @@ struct CharSetDeleter
 };
 using CharSet = std::unique_ptr<FcCharSet, CharSetDeleter>;
 
+struct CacheDeleter
+{
+    void operator()(FcCache *cache) const { FcDirCacheUnload(cache); }
+};
+using Cache = std::unique_ptr<FcCache, CacheDeleter>;
+
 struct FontSetDeleter
 {
     void operator()(FcFontSet *set) const { FcFontSetDestroy(set); }
@@ -60,13 +46,13 @@ using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
 // The platform themes whose fonts all reach the widgets through the theme's font table, which
 // QApplication::font() reads. Another theme may give its fonts some other way.
-bool themeIsKnown()
+bool themeIsKnown(const QString &theme)
 {
     static const QSet<QString> known = {
         QString(),  u"generic"_s,          u"gnome"_s,   u"gtk3"_s, u"kde"_s,
         u"qt6ct"_s, u"xdgdesktopportal"_s, u"flatpak"_s, u"snap"_s, u"offscreen"_s,
     };
-    return known.contains(qEnvironmentVariable("QT_QPA_PLATFORMTHEME")) && !g_themeOnCommandLine;
+    return known.contains(theme);
 }
 
 // What a user types from a Latin or a Russian keyboard layout: Basic Latin, Latin-1, Latin
@@ -194,17 +180,13 @@ public:
     bool isEmpty() const { return m_files.empty(); }
 
     // fontconfig's rules that reject every other file, and every folder that leads to none of
-    // these, so that the set is built again without reading those. The configuration's own rules
-    // still apply to what these accept, which it had accepted.
-    QByteArray rules(FcConfig *config) const
+    // these, so that the set is built without reading those. The configuration's own rules still
+    // apply to what these accept, except where a rule of its own rejects one of these files,
+    // which a match then chose among every installed font.
+    QByteArray rules(const QSet<QByteArray> &fontFolders) const
     {
         // The folders that lead to them below the configuration's own font folders, which are
         // read in any case. Every file of a folder read is held against these.
-        QSet<QByteArray> fontFolders;
-        FcStrList *folders = FcConfigGetFontDirs(config);
-        for (FcChar8 *folder; (folder = FcStrListNext(folders));)
-            fontFolders += QByteArray(reinterpret_cast<const char *>(folder));
-        FcStrListDone(folders);
         std::set<QByteArray> accepted;
         for (const QByteArray &file : m_files) {
             accepted.insert(file);
@@ -271,13 +253,12 @@ Pattern bestOf(FcConfig *config, FcFontSet *faces, FcPattern *request)
 
 // The desktop's font for one request: the face fontconfig would give, and for the typed
 // characters it lacks, the face of the family fontconfig falls back to.
-void keepDesktopFont(FcConfig *config, FcPattern *request,
+void keepDesktopFont(FcConfig *config, FcPattern *request, FcFontSet *fonts,
                      const QHash<QByteArray, QList<FcPattern *>> &installed, KeptFonts &kept)
 {
     FontSet family = firstInstalledFamily(request, installed, nullptr);
-    FcResult result;
     if (!family) {
-        if (const Pattern match{FcFontMatch(config, request, &result)})
+        if (const Pattern match = bestOf(config, fonts, request))
             kept.add(match.get());
         return;
     }
@@ -296,16 +277,48 @@ void keepDesktopFont(FcConfig *config, FcPattern *request,
     }
 }
 
-} // namespace
-
-void keepOnlyTheFontsDrawn()
+// Every font that the configuration's font folders and those below them hold, as fontconfig's
+// caches list them (made where a folder has none yet).
+struct Installed
 {
-    if (!themeIsKnown())
-        return;
-    FcConfig *config = FcConfigGetCurrent();
-    FcFontSet *fonts = FcConfigGetFonts(config, FcSetSystem);
-    if (!fonts)
-        return;
+    FontSet fonts{FcFontSetCreate()};
+    QSet<QByteArray> folders;  // the configuration's own and every one below them
+    std::vector<Cache> caches; // held while the set is built from them again
+};
+
+Installed installedFonts(FcConfig *config)
+{
+    Installed installed;
+    FcStrList *folders = FcConfigGetFontDirs(config);
+    QList<QByteArray> toRead;
+    for (FcChar8 *folder; (folder = FcStrListNext(folders));)
+        toRead += QByteArray(reinterpret_cast<const char *>(folder));
+    FcStrListDone(folders);
+    while (!toRead.isEmpty()) {
+        const QByteArray folder = toRead.takeFirst();
+        if (installed.folders.contains(folder))
+            continue;
+        installed.folders += folder;
+        FcCache *cache = FcDirCacheRead(fcText(folder), FcFalse, config);
+        if (!cache)
+            continue;
+        installed.caches.emplace_back(cache);
+        if (const FontSet fonts{FcCacheCopySet(cache)}) {
+            for (int i = 0; i < fonts->nfont; ++i) {
+                FcPatternReference(fonts->fonts[i]);
+                FcFontSetAdd(installed.fonts.get(), fonts->fonts[i]);
+            }
+        }
+        for (int i = 0; i < FcCacheNumSubdir(cache); ++i)
+            toRead += QByteArray(reinterpret_cast<const char *>(FcCacheSubdir(cache, i)));
+    }
+    return installed;
+}
+
+// The rules that leave out every installed font but those the desktop's text is drawn in.
+QByteArray rulesKeepingTheFontsDrawn(FcConfig *config, const Installed &installed)
+{
+    FcFontSet *fonts = installed.fonts.get();
 
     std::vector<Pattern> requests;
     QSet<QByteArray> families;
@@ -317,10 +330,10 @@ void keepOnlyTheFontsDrawn()
         }
     }
     if (requests.empty())
-        return;
+        return {};
     // The installed faces of those families, in one pass over the installed fonts.
     // This runs for every installed font: without allocating.
-    QHash<QByteArray, QList<FcPattern *>> installed;
+    QHash<QByteArray, QList<FcPattern *>> faces;
     for (int i = 0; i < fonts->nfont; ++i) {
         FcPattern *font = fonts->fonts[i];
         FcPatternIter family;
@@ -336,16 +349,53 @@ void keepOnlyTheFontsDrawn()
             const QByteArray key =
                 QByteArray::fromRawData(folded.data(), fold(name.u.s, folded.data()));
             if (const auto wanted = families.constFind(key); wanted != families.cend())
-                installed[*wanted] += font;
+                faces[*wanted] += font;
         }
     }
 
     KeptFonts kept;
     for (const Pattern &request : requests)
-        keepDesktopFont(config, request.get(), installed, kept);
+        keepDesktopFont(config, request.get(), fonts, faces, kept);
+    if (kept.isEmpty())
+        return {};
+    return kept.rules(installed.folders);
+}
 
-    // The set built again from the configuration's font folders, with the new rules.
-    if (!kept.isEmpty() &&
-        FcConfigParseAndLoadFromMemory(config, fcText(kept.rules(config)), FcTrue))
-        FcConfigBuildFonts(config);
+} // namespace
+
+FontconfigStartup::FontconfigStartup(int argc, char *argv[])
+    : m_config(FcConfigCreate())
+    , m_themeOnCommandLine(std::any_of(argv, argv + argc, [](const char *argument) {
+        return qstrcmp(argument, "-platformtheme") == 0 ||
+               qstrcmp(argument, "--platformtheme") == 0;
+    }))
+{
+    // The file named by FONTCONFIG_FILE, or fonts.conf, with what it includes. On a failure
+    // nothing is made current, and Qt's FcInit() loads the configuration its own way.
+    if (m_config && !FcConfigParseAndLoad(m_config, nullptr, FcTrue)) {
+        FcConfigDestroy(m_config);
+        m_config = nullptr;
+    }
+}
+
+FontconfigStartup::~FontconfigStartup()
+{
+    if (m_config)
+        FcConfigDestroy(m_config); // the current configuration keeps a reference of its own
+}
+
+void FontconfigStartup::keepOnlyTheFontsDrawn()
+{
+    if (!m_config)
+        return;
+    // The caches read stay loaded until the set is built from them.
+    Installed installed;
+    if (themeIsKnown(qEnvironmentVariable("QT_QPA_PLATFORMTHEME")) && !m_themeOnCommandLine) {
+        installed = installedFonts(m_config);
+        const QByteArray rules = rulesKeepingTheFontsDrawn(m_config, installed);
+        if (!rules.isEmpty())
+            FcConfigParseAndLoadFromMemory(m_config, fcText(rules), FcTrue);
+    }
+    // Builds the set of fonts, once, from the final rules.
+    FcConfigSetCurrent(m_config);
 }

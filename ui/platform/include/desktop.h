@@ -4,25 +4,64 @@
 // which CMake picks: desktop_linux.cpp, desktop_windows.cpp.
 #pragma once
 
+#include <QFont>
+#include <QtGlobal>
+
+#include <memory>
+
+class QKeyEvent;
 class QWidget;
 
 namespace Desktop {
 
-// Before the QApplication is made, with the command line as main() has it: on Linux, the display
-// platform and fontconfig's configuration; on Windows, the mutex that tells the installer that
+// The program's start on its desktop, for as long as main() runs. Made before the QApplication,
+// with the command line as main() has it: on Linux it chooses the display platform and loads
+// fontconfig's configuration, on Windows it holds the mutex that tells the installer that
 // Velmora runs.
-void setUpBeforeApplication(int argc, char *argv[]);
+class Startup
+{
+public:
+    Startup(int argc, char *argv[]);
+    ~Startup();
+    Startup(const Startup &) = delete;
+    Startup &operator=(const Startup &) = delete;
 
-// Once the QApplication is made, before any text is laid out: on Linux, only the installed fonts
-// the program draws with are left in fontconfig's set.
-void setUpAfterApplication();
+    // Once the QApplication is made, before any text is laid out: on Linux, leaves in
+    // fontconfig's set only the installed fonts the program draws with.
+    void applicationMade();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Tells the window manager what a window of the program is: a tool window that can be moved and
 // closed, and neither resized, minimised nor maximised, with no taskbar button. Call once the
 // window is created, before it is first shown.
 void describeWindow(QWidget *window);
 
-// Drops the repeats of a held key that the system passes on as new presses.
-void dropUnmarkedKeyRepeats();
+// How the window's own font is best drawn here.
+QFont::HintingPreference fontHinting();
+
+// Tells the repeats of a held key from new presses, as this system marks them. Made once the
+// QApplication is, and given every key event the program receives, in order.
+class KeyRepeats
+{
+public:
+    KeyRepeats();
+    ~KeyRepeats();
+    KeyRepeats(const KeyRepeats &) = delete;
+    KeyRepeats &operator=(const KeyRepeats &) = delete;
+
+    // True for a press that repeats a key held down since an earlier press; notes releases.
+    bool isRepeat(const QKeyEvent &event);
+
+    class SystemKeys; // what each system adds
+
+private:
+    std::unique_ptr<SystemKeys> m_system;
+    int m_releasedKey = 0;
+    quint64 m_releaseTime = 0;
+};
 
 } // namespace Desktop
