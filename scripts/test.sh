@@ -84,8 +84,10 @@ run_suite() {
 
 test_packages=(
     # the end-to-end tests; their panels and what they read off the screen, and the texture decoded;
-    # a Wayland desktop with XWayland, and Qt's Wayland plugin that would draw there
+    # a Wayland desktop with XWayland, and Qt's Wayland plugin that would draw there; more window
+    # managers (KDE's, and one that honours the Motif functions) and monitors made with xrandr
     "${x_session_packages[@]}" python3-xlib libjpeg-turbo-progs weston xwayland qt6-wayland
+    kwin-x11 kwin-style-breeze icewm x11-xserver-utils
     # the desktop files and the Debian package
     desktop-file-utils appstream dpkg-dev file lintian
     # the formatting check and the linter

@@ -23,13 +23,6 @@ public:
         state.modal = widget()->isModal();
         return state;
     }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Description || kind == QAccessible::Value)
-            return static_cast<QMessageBox *>(widget())->text();
-        return QAccessibleWidget::text(kind);
-    }
 };
 
 QAccessibleInterface *accessibleWindow(const QString &className, QObject *object)

@@ -10,6 +10,7 @@
 #include "form1description.h"
 #include "garamondfont.h"
 #include "messagebox.h"
+#include "numberconversion.h"
 #include "windowplacement.h"
 
 #include <QCoreApplication>
@@ -66,7 +67,7 @@ void createControl(const ControlDescription &description, QWidget *parent)
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, Desktop::windowFlags())
 {
     const FormDescription &form = Form1Description;
     setObjectName(u"Form1"_s);
@@ -88,9 +89,11 @@ Form1::Form1(QWidget *parent)
     Text1->setAccessibleName(Text1->toolTip());
     Text2->setToolTip(u"Максимальная прочность"_s);
     Text2->setAccessibleName(Text2->toolTip());
-    // A screen reader would read the tooltip again as the description.
+    // A screen reader would read the tooltip again as the description. The examples are written
+    // as the user writes numbers, as in the box that refuses other text.
+    const QString hint = u"Число, например %1 или %2"_s.arg(FormatNumber(12), FormatNumber(1.5));
     for (QLineEdit *field : {Text1, Text2})
-        field->setAccessibleDescription(u"Число, например 12 или 1,5"_s);
+        field->setAccessibleDescription(hint);
 
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);

@@ -247,18 +247,25 @@ class ScaleTwoTest(CalculatorTestCase):
             self.calculator.wait_for_no_message_box()
 
 
+class FieldHintTest(unittest.TestCase):
+    def test_window_is_a_frame_with_named_fields_and_hints_in_the_users_numbers(self):
+        for locale, hint in (("ru_RU.UTF-8", "Число, например 12 или 1,5"),
+                             ("en_US.UTF-8", "Число, например 12 или 1.5"),
+                             ("de_DE.UTF-8", "Число, например 12 или 1,5")):
+            with self.subTest(locale=locale):
+                calculator = Calculator(session, PROGRAM, env={"LC_ALL": locale})
+                self.addCleanup(calculator.stop)
+                form = calculator.form
+                self.assertEqual((form.getRoleName(), form.name), ("frame", "Калькулятор"))
+                for name in (CURRENT, MAXIMUM):
+                    field = calculator.control(name)
+                    self.assertEqual((field.getRoleName(), field.description), ("text", hint))
+
+
 class ScreenReaderTest(CalculatorTestCase):
     """What a screen reader is told, through the accessibility tree."""
 
-    def test_window_is_a_frame_with_named_fields(self):
-        form = self.calculator.form
-        self.assertEqual((form.getRoleName(), form.name), ("frame", "Калькулятор"))
-        for name in (CURRENT, MAXIMUM):
-            field = self.calculator.control(name)
-            self.assertEqual(field.getRoleName(), "text")
-            self.assertNotEqual(field.description, name, "the description repeats the name")
-
-    def test_boxes_are_modal_alerts_with_their_text(self):
+    def test_boxes_are_modal_alerts_whose_text_is_read_once(self):
         import pyatspi
 
         self.enter("5", "10")
@@ -266,7 +273,9 @@ class ScreenReaderTest(CalculatorTestCase):
             self.calculator.click(button)
             self.calculator.wait_for_message_box()
             alert = next(child for child in self.calculator.app if child.getRoleName() == "alert")
-            self.assertEqual((alert.name, alert.description), ("Velmora", text))
+            # A screen reader reads the alert's name, its description, then its labels.
+            labels = [child.name for child in alert if child.getRoleName() == "label" and child.name]
+            self.assertEqual((alert.name, alert.description, labels), ("Velmora", "", [text]))
             self.assertTrue(alert.getState().contains(pyatspi.STATE_MODAL), button)
             self.calculator.key("Return")
             self.calculator.wait_for_no_message_box()

@@ -1,8 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""What the running program draws, read off the screen: the window's leather, and the message box's
-text in the font that the user's fontconfig set-up offers."""
+"""What the running program draws, read off the screen: the window's leather, and the message boxes'
+text in the fonts that the user's fontconfig set-up offers."""
 
 import os
 import subprocess
@@ -14,6 +14,7 @@ from xsession import Calculator, XSession, screen_pixels, wait_for, window_geome
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 TEXTURE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "leather.jpg")
 DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"  # Debian's fonts-dejavu-core
+DEJAVU_SERIF = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"
 CURRENT, MAXIMUM, CALCULATE = "Текущая прочность", "Максимальная прочность", "Посчитать прочность вещи"
 
 
@@ -73,6 +74,50 @@ def make_block_digits_font(target):
     font.save(target)
 
 
+def make_latin_only_font(target):
+    """DejaVu Serif cut down to what a user types from a Latin layout, and renamed "Latin Sans": it
+    has every character that the program's start-up looks for but the Cyrillic ones."""
+    from fontTools import subset
+    from fontTools.ttLib import TTFont
+
+    font = TTFont(DEJAVU_SERIF)
+    cutter = subset.Subsetter(subset.Options())
+    cutter.populate(unicodes=[*range(0x20, 0x7F), *range(0xA0, 0x250), *range(0x2010, 0x2070),
+                              0x20AC, 0x2116, 0x2122, 0x2212])
+    cutter.subset(font)
+    names = font["name"]
+    for name_id in (1, 3, 4, 6, 16, 17):
+        names.removeNames(nameID=name_id)
+    for name_id, text in ((1, "Latin Sans"), (3, "Latin Sans"), (4, "Latin Sans"), (6, "LatinSans")):
+        names.setName(text, name_id, 3, 1, 0x409)
+    font.save(target)
+
+
+def font_setup(folder, font_maker, other_fonts=()):
+    """A fontconfig configuration whose only fonts are one made by font_maker, offered for the
+    desktop's sans-serif, and other_fonts (files). Returns its path."""
+    os.mkdir(os.path.join(folder, "fonts"))
+    font_maker(os.path.join(folder, "fonts", "Made.ttf"))
+    for font in other_fonts:
+        os.symlink(font, os.path.join(folder, "fonts", os.path.basename(font)))
+    configuration = os.path.join(folder, "fonts.conf")
+    family = "Blocky Sans" if font_maker is make_block_digits_font else "Latin Sans"
+    with open(configuration, "w") as conf:
+        conf.write(f"""<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>{folder}/fonts</dir>
+  <cachedir>{folder}/cache</cachedir>
+  <!-- Qt's desktop font, and the generic family: before Debian's rules, which would put their
+       own choices first -->
+  <alias binding="same"><family>Sans Serif</family><prefer><family>{family}</family></prefer></alias>
+  <alias binding="same"><family>sans-serif</family><prefer><family>{family}</family></prefer></alias>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+""")
+    return configuration
+
+
 def has_solid_block(pixels, width, height):
     """Whether the pixels hold a dark rectangle of at least this size, as no letter's strokes make."""
     dark = [[sum(pixel) < 150 for pixel in row] for row in pixels]
@@ -93,19 +138,7 @@ class FontSetupTest(unittest.TestCase):
         # solid blocks; the system's fonts are not in it.
         folder = tempfile.TemporaryDirectory()
         self.addCleanup(folder.cleanup)
-        os.mkdir(os.path.join(folder.name, "fonts"))
-        make_block_digits_font(os.path.join(folder.name, "fonts", "BlockySans.ttf"))
-        configuration = os.path.join(folder.name, "fonts.conf")
-        with open(configuration, "w") as conf:
-            conf.write(f"""<?xml version="1.0"?>
-<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
-<fontconfig>
-  <dir>{folder.name}/fonts</dir>
-  <cachedir>{folder.name}/cache</cachedir>
-  <include ignore_missing="yes">/etc/fonts/conf.d</include>
-  <alias binding="same"><family>sans-serif</family><prefer><family>Blocky Sans</family></prefer></alias>
-</fontconfig>
-""")
+        configuration = font_setup(folder.name, make_block_digits_font)
         calculator = Calculator(session, PROGRAM, env={"FONTCONFIG_FILE": configuration})
         self.addCleanup(calculator.stop)
         for field, text in ((CURRENT, "5"), (MAXIMUM, "10")):
@@ -119,6 +152,30 @@ class FontSetupTest(unittest.TestCase):
         # "50" as two blocks side by side: 1.5 em wide and 1.2 em tall, the font being some 12 px.
         wait_for("the box's text drawn as solid blocks",
                  lambda: has_solid_block(screen_pixels(session.env, x, y, width, height), 12, 10))
+
+
+class CyrillicFallbackTest(unittest.TestCase):
+    def test_russian_text_keeps_the_face_fontconfig_gives_it(self):
+        # The desktop's font has every Latin letter and no Cyrillic one, the locale is not
+        # Russian: the boxes' Russian text is drawn in the face fontconfig falls back to (the one
+        # other font, DejaVu Sans), the same as when the program keeps every installed font
+        # (under a platform theme named on its command line, which may bring fonts of its own).
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        configuration = font_setup(folder.name, make_latin_only_font, [DEJAVU_SANS])
+        drawn = {}
+        for fonts, arguments in (("narrowed", ()), ("every font", ("-platformtheme", "generic"))):
+            calculator = Calculator(session, PROGRAM, env={"FONTCONFIG_FILE": configuration,
+                                                           "LC_ALL": "en_US.UTF-8"}, arguments=arguments)
+            self.addCleanup(calculator.stop)
+            for button in ("Calculate", "Info"):
+                box = calculator.open_box_by_keys(button)
+                drawn[fonts, button] = screen_pixels(session.env, *window_geometry(session.env, box))
+                calculator.close_box_by_keys(button)
+            calculator.stop()
+        for button in ("Calculate", "Info"):
+            self.assertTrue(drawn["narrowed", button] == drawn["every font", button],
+                            f"the {button} box is drawn otherwise than with every font")
 
 
 if __name__ == "__main__":

@@ -3,8 +3,8 @@
 
 """A private X session for driving the calculator as a user does.
 
-XSession starts Xvfb on a free display, the openbox window manager and, unless asked not to, a D-Bus
-session bus with the accessibility bus; Calculator starts the program in it and reads what the user sees through the
+XSession starts Xvfb on a free display, a window manager (openbox unless another of WINDOW_MANAGERS is
+named) and, unless asked not to, a D-Bus session bus with the accessibility bus; Calculator starts the program in it and reads what the user sees through the
 accessibility tree and the X properties of its window. Every process is ended by its PID.
 """
 
@@ -15,6 +15,14 @@ import tempfile
 import time
 
 STEP_TIMEOUT = 10.0  # seconds any one step may take before the test fails
+
+# The window managers a session can run: the command, and the name it gives itself (_NET_WM_NAME
+# of its check window) once it manages the screen. kwin needs a session bus.
+WINDOW_MANAGERS = {
+    "openbox": (["openbox", "--sm-disable"], "Openbox"),
+    "icewm": (["icewm", "--no-configure"], "IceWM"),
+    "kwin": (["env", "KWIN_COMPOSE=N", "kwin_x11", "--replace"], "KWin"),  # no compositing: less work
+}
 
 
 def wait_for(what, probe, timeout=STEP_TIMEOUT):
@@ -108,13 +116,24 @@ class Panel:
 
 
 class XSession:
-    def __init__(self, accessibility=True, screen="1280x1024"):
-        self._accessibility = accessibility
+    def __init__(self, accessibility=True, screen="1280x1024", window_manager="openbox", monitors=()):
+        """monitors: geometries ("640x480+0+0") that split the screen into monitors, the primary
+        first."""
+        self.accessibility = accessibility
         self._screen = screen
+        self._monitors = monitors
+        self.window_manager = window_manager
         self._processes = []
         self.env = dict(os.environ)
         for name in ("WAYLAND_DISPLAY", "SESSION_MANAGER"):
             self.env.pop(name, None)
+        # kwin and icewm write settings and state: into the session's own folders, not the user's.
+        self._home = tempfile.TemporaryDirectory()
+        if window_manager != "openbox":
+            for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"):
+                self.env[name] = os.path.join(self._home.name, name.lower())
+                os.mkdir(self.env[name], 0o700)
+            self.env["HOME"] = self._home.name
 
     def start(self):
         read_end, write_end = os.pipe()
@@ -126,18 +145,27 @@ class XSession:
         if not display:
             raise RuntimeError("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
+        for index, geometry in enumerate(self._monitors):
+            size, x, y = geometry.split("+")
+            width, height = size.split("x")
+            # The first is the primary ("*"), and has Xvfb's one output; the others have none.
+            run("xrandr", "--setmonitor", f"*monitor{index}" if index == 0 else f"monitor{index}",
+                f"{width}/{width}x{height}/{height}+{x}+{y}", "none" if index else "screen", env=self.env)
 
-        if self._accessibility:
+        command, name = WINDOW_MANAGERS[self.window_manager]
+        if self.accessibility or self.window_manager == "kwin":
             bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                               stdout=subprocess.PIPE)
             self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
-            self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         else:
             self.env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:"
+        if self.accessibility:
+            self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
 
-        self._spawn(["openbox", "--sm-disable"])
-        wait_for("openbox to manage the screen",
-                 lambda: "window id" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"))
+        self._spawn(command)
+        # kwin takes a few seconds alone, and more on a busy machine.
+        wait_for(f"{self.window_manager} to manage the screen", lambda: name in self.manager_name(),
+                 timeout=6 * STEP_TIMEOUT)
 
         # pyatspi finds the accessibility bus through the session bus named here.
         os.environ["DISPLAY"] = self.env["DISPLAY"]
@@ -148,9 +176,17 @@ class XSession:
         for process in reversed(self._processes):
             end(process)
         self._processes.clear()
+        self._home.cleanup()
 
     def xprop_root(self, prop):
         return run("xprop", "-root", prop, env=self.env)
+
+    def manager_name(self):
+        """The name the running window manager gives itself, or "" before it runs."""
+        check = self.xprop_root("_NET_SUPPORTING_WM_CHECK")
+        if "window id" not in check:
+            return ""
+        return run("xprop", "-id", check.split("#")[1].strip(), "_NET_WM_NAME", env=self.env)
 
     def _spawn(self, command, **options):
         process = subprocess.Popen(command, env=self.env, stderr=subprocess.DEVNULL, **options)
@@ -168,11 +204,16 @@ def end(process):
             process.wait()
 
 
+# The keys that open each box from the start, where the focus is on Calculate (both fields empty:
+# the failure box), and that bring the focus back there once its box is closed.
+KEYS_TO = {"Calculate": (["space"], []), "Info": (["Tab", "Tab", "Tab", "space"], ["shift+Tab"] * 3)}
+
+
 class Calculator:
     """The program running in a session, seen from outside."""
 
-    def __init__(self, session, program, env=None):
-        """env: variables set for the program besides the session's."""
+    def __init__(self, session, program, env=None, arguments=()):
+        """env: variables set for the program besides the session's; arguments: Qt's own options."""
         import pyatspi  # needs the session's bus, set by XSession.start()
 
         self._atspi = pyatspi
@@ -181,11 +222,13 @@ class Calculator:
         self._scale = float((env or {}).get("QT_SCALE_FACTOR", 1))
         self._errors = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(
-            [program], stderr=self._errors,
+            [program, *arguments], stderr=self._errors,
             # A Russian desktop, whatever the caller's locale: the messages' examples follow it.
-            env=dict(session.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                     LC_ALL="ru_RU.UTF-8", **(env or {})))
+            env={**session.env, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+                 "LC_ALL": "ru_RU.UTF-8", **(env or {})})
         self.window = wait_for("the window «Калькулятор» to be shown", self._find_window)
+        if not session.accessibility:  # seen from X alone
+            return
         self.app = wait_for("the program in the accessibility tree", self._find_application)
         self.form = wait_for("the window in the accessibility tree",
                              lambda: self._child(self.app, lambda a: a.getRoleName() != "alert"))
@@ -193,6 +236,8 @@ class Calculator:
     def stop(self):
         """Ends the program; fails if it reported a memory or undefined-behaviour error."""
         end(self.process)
+        if self._errors.closed:  # stopped before
+            return
         self._errors.seek(0)
         errors = self._errors.read()
         self._errors.close()
@@ -210,6 +255,30 @@ class Calculator:
     def xprop(self, prop):
         return run("xprop", "-id", self.window, prop, env=self.session.env)
 
+    def open_box_by_keys(self, button):
+        """Opens a button's box from the keyboard (KEYS_TO); returns its window once the window
+        manager has framed it."""
+        wait_for("the window to have the focus", lambda: self.session.xprop_root(
+            "_NET_ACTIVE_WINDOW").split("#")[1].strip() == hex(int(self.window)))
+        self.key(*KEYS_TO[button][0])
+        box = wait_for(f"the box of {button}", self.box_window)
+        wait_for("the box's frame", lambda: "IsViewable" in run("xwininfo", "-id", box, env=self.session.env)
+                 and frame_geometry(self.session.env, box))
+        return box
+
+    def close_box_by_keys(self, button):
+        self.key("Return")
+        wait_for("the box to close", lambda: not self.box_window())
+        if KEYS_TO[button][1]:
+            self.key(*KEYS_TO[button][1])
+
+    def box_window(self):
+        """The window of the message box up now, or None; seen from X, with no accessibility."""
+        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                                "--name", "^Velmora$"], env=self.session.env,
+                               capture_output=True, text=True).stdout.split()
+        return found[0] if found else None
+
     def active_window_other_than_main(self):
         active = int(self.session.xprop_root("_NET_ACTIVE_WINDOW").split("#")[1], 16)
         return str(active) if active not in (0, int(self.window)) else None
@@ -225,8 +294,11 @@ class Calculator:
 
     def work_area(self):
         """(x, y, width, height) of the screen that windows may cover."""
-        area = self.session.xprop_root("_NET_WORKAREA").split("=")[1].split(",")[:4]
-        return tuple(int(value) for value in area)
+        area = self.session.xprop_root("_NET_WORKAREA")
+        if "=" not in area:  # kwin 5.27 sets none: the whole screen
+            width, height = self.session.xprop_root("_NET_DESKTOP_GEOMETRY").split("=")[1].split(",")
+            return 0, 0, int(width), int(height)
+        return tuple(int(value) for value in area.split("=")[1].split(",")[:4])
 
     # What the user sees, read through the accessibility tree.
     def _find_application(self):

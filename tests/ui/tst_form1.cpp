@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -254,7 +255,7 @@ void TestForm1::fieldTextIsWholeAndCentred_data()
     QTest::addColumn<QString>("text");
 
     for (const qreal scale : {1.0, 1.25, 1.5, 2.0}) {
-        for (const QString &text : {u"ЁЙ"_s, u"ÅÉ"_s, u"10"_s, u"Жy"_s})
+        for (const QString &text : {u"ЁЙ"_s, u"ÅÉ"_s, u"10"_s, u"Жy"_s, u"уру"_s})
             QTest::addRow("%s at %g", qPrintable(text), scale) << scale << text;
     }
 }
@@ -278,7 +279,8 @@ void TestForm1::fieldTextIsWholeAndCentred()
         // From the marks over the capitals to the tail of a "y" the font is as tall as the text
         // area at 96 dpi, and a device pixel taller at the other scales: there the tail may
         // reach onto the frame's bottom line.
-        const bool descends = text.contains(u'y');
+        const bool descends = std::any_of(text.cbegin(), text.cend(),
+                                          [](QChar c) { return QStringView(u"yур").contains(c); });
         QVERIFY2(descends ? QRect(QPoint(), ink.field).contains(ink.bounds)
                           : ink.textArea.contains(ink.bounds),
                  qPrintable(seen));

@@ -4,6 +4,8 @@
 #include "windowplacement.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QList>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -24,10 +26,17 @@ QRect placeOnScreen(const QRect &client, const QMargins &frame, const QRect &ava
 
 namespace {
 
-QRect placedOnItsScreen(QWidget *window, const QRect &client)
+// The stored place where the window fits on a monitor there, else the nearest place on the
+// primary one: not across two monitors, nor on one that another monitor hides.
+QRect placedOnAScreen(QWidget *window, const QRect &client)
 {
-    QWindow *handle = window->windowHandle();
-    return placeOnScreen(client, handle->frameMargins(), handle->screen()->availableGeometry());
+    const QMargins frame = window->windowHandle()->frameMargins();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen *screen) {
+            return screen->availableGeometry().contains(client.marginsAdded(frame));
+        }))
+        return client;
+    return placeOnScreen(client, frame, QGuiApplication::primaryScreen()->availableGeometry());
 }
 
 // On X11 a window has no frame until the window manager takes it on, just before it is first
@@ -45,7 +54,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Expose && m_window->windowHandle()->isExposed()) {
-            const QRect placed = placedOnItsScreen(m_window, m_client);
+            const QRect placed = placedOnAScreen(m_window, m_client);
             if (placed != m_window->geometry())
                 m_window->setGeometry(placed);
             watched->removeEventFilter(this);
@@ -63,6 +72,6 @@ private:
 
 void placeWindow(QWidget *window, const QRect &client)
 {
-    window->setGeometry(placedOnItsScreen(window, client));
+    window->setGeometry(placedOnAScreen(window, client));
     window->windowHandle()->installEventFilter(new FramedPlacement(window, client));
 }

@@ -54,6 +54,11 @@ void Startup::applicationMade()
     m_state->fonts.keepOnlyTheFontsDrawn();
 }
 
+Qt::WindowFlags windowFlags()
+{
+    return toolWindowFlags();
+}
+
 void describeWindow(QWidget *window)
 {
     describeToWindowManager(window);

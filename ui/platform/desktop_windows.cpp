@@ -87,7 +87,12 @@ Startup::~Startup() = default;
 
 void Startup::applicationMade() {}
 
-// Qt::Tool gives a tool window (WS_EX_TOOLWINDOW): a close box only, no taskbar button.
+// A tool window (WS_EX_TOOLWINDOW): a close box only, no taskbar button; a thin border.
+Qt::WindowFlags windowFlags()
+{
+    return Qt::Tool | Qt::MSWindowsFixedSizeDialogHint;
+}
+
 // Under Wine an unowned tool window is, to the X window manager, a normal window that skips the
 // taskbar, which openbox never gives the keyboard focus on its own: not at start, not when a box
 // closes. An owned one is a dialog to it, which it focuses. On Windows a hidden owner changes

@@ -3,98 +3,208 @@
 
 #include "windowmanagerhints_linux.h"
 
-#include <QByteArray>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QList>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <xcb/xcb.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+enum Atom : std::uint8_t {
+    MotifHints,
+    State,
+    SkipTaskbar,
+    SkipPager,
+    Type,
+    Utility,
+    Toolbar,
+    Dialog,
+    Normal,
+    SupportingWmCheck,
+    Name,
+    Utf8String,
+    Icon,
+    AtomCount
+};
+
+constexpr std::array<const char *, AtomCount> AtomNames{
+    "_MOTIF_WM_HINTS",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_NET_WM_NAME",
+    "UTF8_STRING",
+    "_NET_WM_ICON",
+};
+
+template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply> ReplyPointer<Reply> owned(Reply *reply)
 {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+    return {reply, &std::free};
 }
 
-QByteArray property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name,
-                    xcb_atom_t type)
+// What the program needs to know of the X server and its window manager, asked once: each request
+// is sent before the first reply is awaited, so that this costs one round trip to the server per
+// step that needs the step before (two without a window manager, three with one).
+struct WindowManagerFacts
 {
-    const auto cookie = xcb_get_property(connection, 0, window, name, type, 0, 1024);
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
-    QByteArray value;
-    if (reply) {
-        value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                           xcb_get_property_value_length(reply));
+    std::array<xcb_atom_t, AtomCount> atoms{};
+    // openbox gives every window but a toolbar or a menu minimise and maximise buttons, whatever
+    // its Motif hints say; metacity and mutter draw no frame around a toolbar at all.
+    bool openbox = false;
+
+    explicit WindowManagerFacts(xcb_connection_t *connection)
+    {
+        std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
+        for (std::size_t atom = 0; atom < AtomCount; ++atom) {
+            cookies[atom] =
+                xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(AtomNames[atom])),
+                                AtomNames[atom]);
+        }
+        for (std::size_t atom = 0; atom < AtomCount; ++atom) {
+            const auto reply = owned(xcb_intern_atom_reply(connection, cookies[atom], nullptr));
+            atoms[atom] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        }
+
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const QByteArray check =
+            property(connection, root, atoms[SupportingWmCheck], XCB_ATOM_WINDOW);
+        if (check.size() != sizeof(xcb_window_t))
+            return;
+        xcb_window_t manager = 0;
+        std::memcpy(&manager, check.constData(), sizeof manager);
+        openbox = property(connection, manager, atoms[Name], atoms[Utf8String]) == "Openbox";
     }
-    std::free(reply);
-    return value;
-}
 
-// openbox gives every window but a toolbar or a menu minimise and maximise buttons, whatever its
-// Motif hints say; metacity and mutter draw no frame around a toolbar at all.
-bool managedByOpenbox(xcb_connection_t *connection, xcb_window_t root)
-{
-    const QByteArray check = property(
-        connection, root, internAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (check.size() != sizeof(xcb_window_t))
-        return false;
-    xcb_window_t manager = 0;
-    std::memcpy(&manager, check.constData(), sizeof manager);
-    return property(connection, manager, internAtom(connection, "_NET_WM_NAME"),
-                    internAtom(connection, "UTF8_STRING")) == "Openbox";
-}
+    static QByteArray property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name,
+                               xcb_atom_t type)
+    {
+        const auto reply = owned(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, name, type, 0, 1024), nullptr));
+        if (!reply)
+            return {};
+        return {static_cast<const char *>(xcb_get_property_value(reply.get())),
+                xcb_get_property_value_length(reply.get())};
+    }
+};
 
-void setAtoms(xcb_connection_t *connection, xcb_window_t window, const char *name,
+void setAtoms(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name,
               const QList<xcb_atom_t> &atoms)
 {
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, internAtom(connection, name),
-                        XCB_ATOM_ATOM, 32, static_cast<uint32_t>(atoms.size()), atoms.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, name, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(atoms.size()), atoms.constData());
+}
+
+// The program's icon as _NET_WM_ICON holds it: for each image its width, its height and its
+// pixels, one 32-bit ARGB value each. Made once: every box carries it too.
+const QList<uint32_t> &programIcon()
+{
+    static const QList<uint32_t> icon = [] {
+        QList<uint32_t> values;
+        for (const int size : {16, 32}) {
+            const QImage image = QImage(u":/assets/icons/hicolor/%1x%1/velmora.png"_s.arg(size))
+                                     .convertToFormat(QImage::Format_ARGB32);
+            values << uint32_t(image.width()) << uint32_t(image.height());
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x)
+                    values << uint32_t(image.pixel(x, y));
+            }
+        }
+        return values;
+    }();
+    return icon;
+}
+
+// icewm offers every window full screen, fluxbox maximises it, and fluxbox and metacity minimise
+// it on any client's request, whatever its hints say: the window goes back at once. A minimised
+// tool window has no taskbar button to come back by.
+class StateRefusal : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        const Qt::WindowStates refused =
+            Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized;
+        if (event->type() == QEvent::WindowStateChange && (window->windowState() & refused))
+            window->setWindowState(window->windowState() & ~refused);
+        return false;
+    }
+};
+
+xcb_connection_t *x11Connection()
+{
+    // The offscreen platform answers to the X11 interface too, without a connection.
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != u"xcb" || !x11)
+        return nullptr;
+    return x11->connection();
 }
 
 } // namespace
 
+Qt::WindowFlags toolWindowFlags()
+{
+    if (!x11Connection())
+        return Qt::Tool | Qt::MSWindowsFixedSizeDialogHint;
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+           Qt::MSWindowsFixedSizeDialogHint;
+}
+
 void describeToWindowManager(QWidget *widget)
 {
-    // The offscreen platform answers to the X11 interface too, without a connection.
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection())
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
         return;
-    xcb_connection_t *connection = x11->connection();
+    static const WindowManagerFacts facts(connection);
+    const auto &atoms = facts.atoms;
     const auto window = static_cast<xcb_window_t>(widget->winId());
 
     // Qt's own Motif hints add a window menu and resizing. These are flags (functions and
     // decorations given), functions (move, close) and decorations (border, title).
     const uint32_t motif[5] = {1 | 2, 4 | 32, 2 | 8, 0, 0};
-    const xcb_atom_t motifHints = internAtom(connection, "_MOTIF_WM_HINTS");
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, motifHints, motifHints, 32, 5,
-                        motif);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms[MotifHints],
+                        atoms[MotifHints], 32, 5, motif);
 
     // Qt merges its own states into this property when it maps the window, and keeps these.
-    setAtoms(connection, window, "_NET_WM_STATE",
-             {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-              internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")});
+    setAtoms(connection, window, atoms[State], {atoms[SkipTaskbar], atoms[SkipPager]});
 
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    if (managedByOpenbox(connection, root)) {
-        // The type the window manager knows first wins: Qt's own types follow.
-        const QByteArray types = property(
-            connection, window, internAtom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM);
-        QList<xcb_atom_t> atoms{internAtom(connection, "_NET_WM_WINDOW_TYPE_TOOLBAR")};
-        for (qsizetype at = 0; at + qsizetype(sizeof(xcb_atom_t)) <= types.size();
-             at += sizeof(xcb_atom_t)) {
-            xcb_atom_t atom = 0;
-            std::memcpy(&atom, types.constData() + at, sizeof atom);
-            atoms << atom;
-        }
-        setAtoms(connection, window, "_NET_WM_WINDOW_TYPE", atoms);
-    }
+    // The first type the window manager knows wins. A utility window, not a dialog, is one that
+    // kwin does not let the user minimise.
+    QList<xcb_atom_t> types;
+    if (facts.openbox)
+        types << atoms[Toolbar];
+    types << atoms[Utility];
+    if (widget->windowType() == Qt::Dialog)
+        types << atoms[Dialog];
+    types << atoms[Normal];
+    setAtoms(connection, window, atoms[Type], types);
+
+    // kwin and others draw a generic X icon for a window without one.
+    const QList<uint32_t> &icon = programIcon();
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atoms[Icon], XCB_ATOM_CARDINAL,
+                        32, static_cast<uint32_t>(icon.size()), icon.constData());
     xcb_flush(connection);
+
+    widget->installEventFilter(new StateRefusal(widget));
 }

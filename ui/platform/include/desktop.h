@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <Qt>
 #include <QtGlobal>
 
 #include <memory>
@@ -34,6 +35,10 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// The flags to make the program's window with: a tool window, as each system's window manager
+// best understands one.
+Qt::WindowFlags windowFlags();
 
 // Tells the window manager what a window of the program is: a tool window that can be moved and
 // closed, and neither resized, minimised nor maximised, with no taskbar button. Call once the

@@ -1,0 +1,206 @@
+# SPDX-FileCopyrightText: 2026 Velmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The window and its boxes as each window manager frames and offers them: the title bar, the
+buttons, the icon, what the window lets itself be made, its place on one of two monitors, and the
+boxes beside the window's frame. openbox ignores the Motif functions; icewm honours them; kwin has
+its own rules."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from xsession import Calculator, XSession, contains, frame_geometry, intersect, run, wait_for, \
+    window_geometry
+
+PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
+MANAGERS = ("openbox", "icewm", "kwin")
+CLIENT = (582, 310, 162, 137)  # the window's stored place at scale 1
+
+sessions = {}
+
+
+def session_for(manager):
+    """One session of each manager on the usual 1280 x 1024 screen, for the whole module."""
+    if manager not in sessions:
+        sessions[manager] = XSession(window_manager=manager, accessibility=False).start()
+    return sessions[manager]
+
+
+def tearDownModule():
+    for session in sessions.values():
+        session.stop()
+
+
+def frame_extents(env, window):
+    """(left, right, top, bottom) of the frame the window manager drew around a window."""
+    extents = run("xprop", "-id", window, "_NET_FRAME_EXTENTS", env=env)
+    return tuple(int(value) for value in extents.split("=")[1].split(","))
+
+
+def allowed_actions(env, window):
+    allowed = run("xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS", env=env)
+    return {action.strip().removeprefix("_NET_WM_ACTION_") for action in allowed.split("=")[1].split(",")}
+
+
+def icon_sizes(env, window):
+    """[(width, height)] of the images in a window's _NET_WM_ICON."""
+    from Xlib import Xatom, display  # Debian's python3-xlib
+
+    screen = display.Display(env["DISPLAY"])
+    try:
+        icon = screen.create_resource_object("window", int(window)).get_full_property(
+            screen.intern_atom("_NET_WM_ICON"), Xatom.CARDINAL)
+    finally:
+        screen.close()
+    values, sizes = list(icon.value) if icon else [], []
+    while len(values) >= 2:
+        width, height = values[:2]
+        sizes.append((width, height))
+        values = values[2 + width * height:]
+    return sizes
+
+
+class TitleBarAndButtonsTest(unittest.TestCase):
+    """The window and a box each have a title bar with the caption, a close button, the program's
+    icon, and no way to be resized, minimised or maximised."""
+
+    def test_window_and_box(self):
+        for manager in MANAGERS:
+            session = session_for(manager)
+            calculator = Calculator(session, PROGRAM)
+            self.addCleanup(calculator.stop)
+            windows = {"window": calculator.window, "box": calculator.open_box_by_keys("Info")}
+            for which, window in windows.items():
+                with self.subTest(manager=manager, window=which):
+                    left, right, top, bottom = frame_extents(session.env, window)
+                    # A title bar is at least 15 px taller than the frame's bottom edge.
+                    self.assertGreaterEqual(top, bottom + 15, f"no title bar: frame {left, right, top, bottom}")
+                    allowed = allowed_actions(session.env, window)
+                    self.assertLessEqual({"MOVE", "CLOSE"}, allowed, f"not offered: {allowed}")
+                    self.assertFalse({"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"} & allowed,
+                                     f"offered: {allowed}")
+                    self.assertEqual(icon_sizes(session.env, window), [(16, 16), (32, 32)])
+            self.assertIn('"Калькулятор"', calculator.xprop("_NET_WM_NAME"))
+            self.assertIn('"Velmora"', run("xprop", "-id", windows["box"], "_NET_WM_NAME", env=session.env))
+            calculator.close_box_by_keys("Info")
+            calculator.stop()
+
+
+class StaysAsItIsTest(unittest.TestCase):
+    """Asked to maximise, fill the screen or minimise, as a window menu, a key or another program
+    asks the window manager, the window stays where and as it is: a minimised tool window has no
+    taskbar button to come back by. (A pager's request to resize is another matter: icewm grants
+    it, whatever the size hints.)"""
+
+    REQUESTS = {
+        "maximise": ["wmctrl", "-i", "-r", "{window}", "-b", "add,maximized_vert,maximized_horz"],
+        "full screen": ["wmctrl", "-i", "-r", "{window}", "-b", "add,fullscreen"],
+        "minimise": ["xdotool", "windowminimize", "{window}"],
+    }
+
+    def test_requests(self):
+        for manager in MANAGERS:
+            session = session_for(manager)
+            calculator = Calculator(session, PROGRAM)
+            self.addCleanup(calculator.stop)
+            frame = frame_geometry(session.env, calculator.window)
+            for request, command in self.REQUESTS.items():
+                with self.subTest(manager=manager, request=request):
+                    subprocess.run([part.format(window=calculator.window) for part in command],
+                                   env=session.env, check=True, timeout=10)
+                    time.sleep(0.5)  # the window manager acts, if it does, in its own time
+                    wait_for(f"the window back at {frame}, shown", lambda: (
+                        frame_geometry(session.env, calculator.window) == frame and
+                        "IsViewable" in run("xwininfo", "-id", calculator.window, env=session.env)))
+            calculator.stop()
+
+
+class TwoMonitorsTest(unittest.TestCase):
+    """The window opens wholly on one monitor: at its stored place where that fits on one, else at
+    the nearest place on the primary monitor. Monitors as xrandr makes them on one large screen."""
+
+    # screen, monitors (geometry, primary first), and where the client area must open, where known
+    LAYOUTS = {
+        "small primary left of a large monitor": ("1920x1080", ["640x480+0+0", "1280x1080+640+0"], None),
+        "wide low primary above another": ("1280x1424", ["1280x400+0+0", "1280x1024+0+400"], None),
+        "stored place on the second monitor": ("1920x1024", ["640x480+1280+0", "1280x1024+0+0"], CLIENT),
+    }
+
+    def test_layouts(self):
+        for layout, (screen, monitors, wanted) in self.LAYOUTS.items():
+            for manager in MANAGERS:
+                with self.subTest(layout=layout, manager=manager):
+                    self.check(manager, screen, monitors, wanted)
+
+    def check(self, manager, screen, monitors, wanted):
+        session = XSession(window_manager=manager, screen=screen, monitors=monitors,
+                           accessibility=False).start()
+        self.addCleanup(session.stop)
+        calculator = Calculator(session, PROGRAM)
+        self.addCleanup(calculator.stop)
+        areas = []  # (x, y, width, height)
+        for monitor in monitors:
+            size, x, y = monitor.split("+")
+            areas.append((int(x), int(y), *(int(n) for n in size.split("x"))))
+
+        def on_one_monitor():
+            frame = frame_geometry(session.env, calculator.window)
+            return any(contains(area, frame) for area in areas) and frame
+
+        try:
+            wait_for("the window's frame wholly on one monitor", on_one_monitor)
+        except AssertionError:
+            self.fail(f"the window's frame {frame_geometry(session.env, calculator.window)} "
+                      f"straddles the monitors {monitors}")
+        if wanted:
+            self.assertEqual(calculator.client_geometry(), wanted)
+        else:
+            self.assertTrue(contains(areas[0], frame_geometry(session.env, calculator.window)),
+                            "not on the primary monitor")
+
+
+class BoxBesideTheFrameTest(unittest.TestCase):
+    """A box opens clear of the window's whole frame, title bar included, whether it goes below the
+    window or above it, at scale 1 and 2."""
+
+    def test_boxes(self):
+        for manager in MANAGERS:
+            session = session_for(manager)
+            for scale in ("1", "2"):
+                calculator = Calculator(session, PROGRAM, env={"QT_SCALE_FACTOR": scale})
+                self.addCleanup(calculator.stop)
+                area = calculator.work_area()
+                for place in ("top", "bottom"):
+                    with self.subTest(manager=manager, scale=scale, window_at=place):
+                        self.move_frame(calculator, area, place)
+                        window = frame_geometry(session.env, calculator.window)
+                        for button in ("Calculate", "Info"):
+                            box = frame_geometry(session.env, calculator.open_box_by_keys(button))
+                            calculator.close_box_by_keys(button)
+                            self.assertTrue(contains(area, box), f"the box {box} leaves the work area {area}")
+                            self.assertFalse(intersect(box, window), f"the box {box} covers the window {window}")
+                calculator.stop()
+
+    @staticmethod
+    def move_frame(calculator, area, place):
+        """Moves the window's frame against the top or the bottom of the work area. Some managers
+        place the client area where a window asks to go, others the frame: the second move makes
+        up the difference."""
+        env = calculator.session.env
+        height = frame_geometry(env, calculator.window)[3]
+        top = area[1] if place == "top" else area[1] + area[3] - height
+        for _ in range(2):
+            frame_y = frame_geometry(env, calculator.window)[1]
+            if frame_y == top:
+                return
+            client_x, client_y = window_geometry(env, calculator.window)[:2]
+            run("xdotool", "windowmove", calculator.window, str(client_x), str(client_y + top - frame_y),
+                env=env)
+            wait_for("the window to move", lambda: frame_geometry(env, calculator.window)[1] != frame_y)
+            time.sleep(0.3)  # openbox and kwin move a window in more than one step
+        wait_for(f"the window's frame at row {top}", lambda: frame_geometry(env, calculator.window)[1] == top)
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
