@@ -199,8 +199,10 @@ public:
         QByteArray rules = "<fontconfig><selectfont><acceptfont>";
         for (const QByteArray &path : accepted)
             rules += "<glob>" + xmlText(fcText(path)) + "</glob>";
+        // Whole paths only: fontconfig 2.15 puts the working folder before a glob that is not one
+        // ("*" would reject only what lies below it), where 2.14 takes each glob as it stands.
         return rules +
-               "</acceptfont><rejectfont><glob>*</glob></rejectfont></selectfont></fontconfig>";
+               "</acceptfont><rejectfont><glob>/*</glob></rejectfont></selectfont></fontconfig>";
     }
 
 private:
