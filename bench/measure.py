@@ -7,7 +7,7 @@
 Usage: measure.py BUILD_FOLDER [RUNS]. Starts its own Xvfb, with no window manager, and runs
 each program RUNS times, alternating them; bench/firstpaint watches every run from outside.
 Then the same by the number of installed fonts (FONT_COUNTS): fontconfig set-ups of its own
-(scripts/font-setup.py, in BUILD_FOLDER/fonts), RUNS / 4 runs each and one count of instructions.
+(tests/ui/font-setup.py, in BUILD_FOLDER/fonts), RUNS / 4 runs each and one count of instructions.
 """
 
 import os
@@ -51,7 +51,7 @@ FONT_COUNTS = (130, 500, 2000)
 
 def font_setups(build):
     """{count: FONTCONFIG_FILE} for each of FONT_COUNTS, and {count: fonts listed there}."""
-    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "font-setup.py")
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "ui", "font-setup.py")
     lines = subprocess.run([sys.executable, script, os.path.join(build, "fonts"),
                             *map(str, FONT_COUNTS)], check=True, capture_output=True,
                            text=True).stdout.splitlines()

@@ -26,13 +26,21 @@ QString withDecimalPointAsComma(const QString &text, const QLocale &locale)
     return QString(text).replace(u'.', u',');
 }
 
-// QLocale takes the upper-case Latin "E" in every locale, and the lower-case one only where the
-// locale's own exponent mark is a Latin "e" (uk_UA writes a Cyrillic "Е").
+// QLocale takes the upper-case Latin "E" in every locale whose own exponent mark is a letter, and
+// the lower-case one only where that mark is a Latin "e" (uk_UA writes a Cyrillic "Е"). Where the
+// mark is more than a letter (ar_EG "اس" or "أس", fa_IR "×۱۰^"), Qt 6.4 reads only the Latin "E"
+// and Qt 6.8 only the locale's mark: the text is written with the Latin one here, and
+// withOwnExponent() gives the other reading.
 QString withLatinExponent(const QString &text, const QLocale &locale)
 {
     if (locale.exponential().compare(u"e", Qt::CaseInsensitive) == 0)
         return text;
-    return QString(text).replace(u'e', u'E');
+    return QString(text).replace(locale.exponential(), u"E"_s).replace(u'e', u'E');
+}
+
+QString withOwnExponent(const QString &text, const QLocale &locale)
+{
+    return QString(text).replace(u'E', locale.exponential());
 }
 
 // The value of a digit that QLocale reads in the locale (an ASCII one or the locale's own), else
@@ -84,22 +92,33 @@ std::optional<double> readRefusedNumber(const QString &text, const QLocale &loca
     return value;
 }
 
+// The number that QLocale reads in the text, or that rounds to zero or the smallest subnormal
+// (readRefusedNumber), else none; a number beyond the double range throws.
+std::optional<double> readNumber(const QString &text, const QLocale &locale)
+{
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    if (ok && std::isfinite(value))
+        return value;
+    // QLocale reports a number beyond the double range as a failure with an infinite value;
+    // "inf" and "nan" it accepts, but no user means them as a durability.
+    if (ok)
+        return std::nullopt;
+    if (std::isinf(value))
+        throw NumberFailure(FailureKind::Overflow);
+    return readRefusedNumber(text, locale);
+}
+
 } // namespace
 
 double ParseNumber(const QString &text, const QLocale &locale)
 {
     const QString number = withLatinExponent(withDecimalPointAsComma(text, locale), locale);
-    bool ok = false;
-    const double value = locale.toDouble(number, &ok);
-    if (ok && std::isfinite(value))
-        return value;
-    // QLocale reports a number beyond the double range as a failure with an infinite value;
-    // "inf" and "nan" it accepts, but no user means them as a durability.
-    if (!ok) {
-        if (std::isinf(value))
-            throw NumberFailure(FailureKind::Overflow);
-        if (const std::optional<double> tiny = readRefusedNumber(number, locale))
-            return *tiny;
+    if (const std::optional<double> value = readNumber(number, locale))
+        return *value;
+    if (number.contains(u'E')) {
+        if (const std::optional<double> value = readNumber(withOwnExponent(number, locale), locale))
+            return *value;
     }
     throw NumberFailure(FailureKind::TypeMismatch);
 }

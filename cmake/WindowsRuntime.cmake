@@ -5,11 +5,16 @@
 
 install(TARGETS velmora RUNTIME DESTINATION .)
 
-# Qt, and its plugins: the windows platform, the JPEG reader for the leather, the native style.
+# Qt, and its plugins: the windows platform, the JPEG reader for the leather, the native style (Qt 6.8's plugin of the
+# Windows styles, the Vista one among them, is QModernWindowsStylePlugin).
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets> DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
 install(FILES $<TARGET_FILE:Qt6::QJpegPlugin> DESTINATION imageformats)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+if(TARGET Qt6::QModernWindowsStylePlugin)
+    install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)
+else()
+    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+endif()
 
 # The compiler's runtime, from where the compiler finds it (the tests run with these too).
 set(VELMORA_MINGW_RUNTIME_DLLS "")

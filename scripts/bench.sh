@@ -7,7 +7,8 @@
 # not installed), then the logic's microbenchmarks.
 # Usage: scripts/bench.sh [runs]   (default 40)
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
 
 install_missing "${build_packages[@]}" xvfb valgrind libbenchmark-dev libx11-dev libxdamage-dev \
     libxtst-dev python3 fontconfig

@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks that the packages rebuild bit for bit. Clones this clone's commit into a second folder (another path, of
-# another length; seen through disorderfs, which lists every folder in a random order, where FUSE works), builds the
-# .deb (scripts/package.sh) and the Windows packages (scripts/windows.sh, with Qt from its cache) there with the clock
-# 7 hours on (faketime), another time zone, locale and umask, and compares each output
-# with this clone's, byte for byte: the .deb, the ZIP, the installer, Velmora.exe and the SHA256SUMS files. Every
-# package folder's SHA256SUMS is checked with `sha256sum -c`. On any difference it prints what diffoscope says about
-# it and exits with status 1.
+# Checks that the packages rebuild bit for bit, with the Debian packages installed now (it says which). Clones this
+# clone's commit into a second folder (another path, of another length; seen through disorderfs, which lists every
+# folder in a random order, where FUSE works), builds the .deb (scripts/package.sh) and the Windows packages
+# (scripts/windows.sh, with Qt from its cache) there with the clock 7 hours on (faketime), another time zone, locale
+# and umask, and compares each output with this clone's, byte for byte: the .deb, the ZIP, the installer, Velmora.exe
+# and the SHA256SUMS files. Every package folder's SHA256SUMS is checked with `sha256sum -c`. On any difference it
+# prints what diffoscope says about it and exits with status 1.
 # This clone's .deb is made first (scripts/package.sh); its Windows packages too (scripts/windows.sh), unless
 # --windows-packed says they were just made (the test command packs them before this check); --no-windows leaves
 # Windows out.
 # Usage: scripts/check-rebuild.sh [--windows-packed | --no-windows]
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
 
 windows=make
 case "${1:-}" in
@@ -26,7 +27,7 @@ case "${1:-}" in
         ;;
 esac
 
-install_missing git faketime diffoscope-minimal disorderfs fuse3
+install_missing "${rebuild_packages[@]}"
 commit=$(git -C "$repo_root" rev-parse HEAD)
 if [ -n "$(git -C "$repo_root" status --porcelain --untracked-files=no)" ]; then
     echo "Note: this clone has uncommitted changes; the second clone builds $commit without them." >&2
@@ -105,7 +106,17 @@ for output in "${outputs[@]}"; do
         status=1
     fi
 done
+# The bytes hold for the Debian packages that both clones built with: those installed now, unchanged since.
+if [ "$(debian_packages)" != "$(cat build-deb/debian-packages.txt)" ] ||
+    ! cmp -s build-deb/debian-packages.txt "$second/build-deb/debian-packages.txt"; then
+    echo "The Debian packages changed while the packages were made." >&2
+    status=1
+fi
 if [ "$status" -eq 0 ]; then
-    echo "The second clone's packages are the same, byte for byte."
+    echo "The second clone's packages are the same, byte for byte, for the $(wc -l <build-deb/debian-packages.txt)" \
+        "Debian packages installed, by version in build-deb/debian-packages.txt; among them:"
+    dpkg-query -W -f='  ${binary:Package} ${Version}\n' "${build_packages[@]}" libc6-dev
+    [ "$windows" = no ] || dpkg-query -W -f='  ${binary:Package} ${Version}\n' g++-mingw-w64-i686-posix \
+        binutils-mingw-w64-i686 mingw-w64-i686-dev
 fi
 exit "$status"

@@ -4,11 +4,12 @@
 # Builds the fuzz target with clang into build-fuzz/ and runs it on the committed seeds.
 # Usage: scripts/fuzz.sh [seconds]   (default 60)
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
 
 seconds=${1:-60}
-install_missing "${build_packages[@]}" clang libclang-rt-14-dev
-mkdir -p "$repo_root/build-fuzz"
+install_missing "${build_packages[@]}" "${fuzz_packages[@]}"
+same_packages_as_before build-fuzz
 log="$repo_root/build-fuzz/build.log"
 if ! { CC=clang CXX=clang++ cmake -S "$repo_root" -B "$repo_root/build-fuzz" -G Ninja -DVELMORA_FUZZ=ON \
     -DBUILD_TESTING=ON && cmake --build "$repo_root/build-fuzz" --target fuzz_calculate; } >"$log" 2>&1; then

@@ -3,13 +3,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the program into build-deb/ with Debian's build flags (its
 # hardening included) and makes the Debian package, with its SHA256SUMS beside it. Its bytes depend
-# only on the commit (SOURCE_DATE_EPOCH: packaging_environment in common.sh).
+# only on the commit (SOURCE_DATE_EPOCH: packaging_environment in scripts/lib/packaging.sh).
 # Usage: scripts/package.sh [folder]   (where the .deb goes; default build-deb/package)
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
+source "$(dirname "$0")/lib/packaging.sh"
 
-# dpkg-dev: dpkg-buildflags and dpkg-shlibdeps; file: CPack's search for the binaries.
-install_missing "${build_packages[@]}" dpkg-dev file
+install_missing "${build_packages[@]}" "${packaging_packages[@]}"
 output=$(realpath -m "${1:-$repo_root/build-deb/package}")
 packaging_environment
 
@@ -18,7 +19,7 @@ cd "$repo_root"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }
 log="$repo_root/build-deb/build.log"
-mkdir -p build-deb
+same_packages_as_before build-deb
 # Build type None: only these flags and the project's warnings, as Debian builds packages.
 if ! { cmake -S . -B build-deb -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \

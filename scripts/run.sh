@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the calculator (only the program) into build/ and starts it.
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
 
 no_display() {
     echo "scripts/run.sh: the calculator needs a display, an X server on DISPLAY or a Wayland compositor on" \

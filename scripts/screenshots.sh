@@ -4,7 +4,8 @@
 # Installs what is missing, builds the program into build/ and retakes the screenshots under docs/
 # in a private X server (docs/make-screenshots.py).
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
 
 # imagemagick: its import takes the pictures.
 install_missing "${build_packages[@]}" "${x_session_packages[@]}" imagemagick

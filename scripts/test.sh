@@ -2,16 +2,24 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test suite, then prints one summary line.
+# Usage: scripts/test.sh [--linux]   (--linux: the Linux part only, without the Windows build and the Debian 13
+# check; what scripts/check-debian13.sh runs in its root)
 #
-# Each suite is a step; a failed step does not stop the later ones. The last line of the output is
+# Every package of every step is installed first, in one apt run, so that every build of a run sees the same headers
+# and libraries. Each suite is a step; a failed step does not stop the later ones. The last line of the output is
 # "N passed, M failed" over everything that ran, and the exit status is 0 only when M is 0:
 # - a ctest run adds each of its tests: passed when it ran and passed, failed otherwise (failed,
 #   timed out, not run or skipped); a ctest run that fails with no failed test in its results
 #   (no tests found, ctest itself failing) adds one failure;
-# - any other step (the fuzzing, the Windows packages, the rebuild check) counts as one test, passed when it exits with 0;
+# - the Debian 13 check adds the counts of its own summary line;
+# - any other step (the fuzzing, the Windows packages, the rebuild check) counts as one test, passed when it exits
+#   with 0;
 # - an install or a build that fails counts as one failure, and the suite it was for does not run.
 set -uo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
+source "$(dirname "$0")/lib/packaging.sh"
+source "$(dirname "$0")/lib/windows.sh"
 
 suite_lines=()
 total_passed=0
@@ -82,21 +90,27 @@ run_suite() {
     fi
 }
 
-test_packages=(
-    # the end-to-end tests; their panels and what they read off the screen, and the texture decoded;
-    # a Wayland desktop with XWayland, and Qt's Wayland plugin that would draw there; more window
-    # managers (KDE's, and one that honours the Motif functions) and monitors made with xrandr
-    "${x_session_packages[@]}" python3-xlib libjpeg-turbo-progs weston xwayland qt6-wayland
-    kwin-x11 kwin-style-breeze icewm x11-xserver-utils
-    # the desktop files and the Debian package
-    desktop-file-utils appstream dpkg-dev file lintian
-    # the formatting check and the linter
-    clang-format clang-tidy
-    # the window's fonts with and without EB Garamond installed, a stand-in system Garamond, a
-    # platform theme that names its own font, and fontconfig's tools for a set-up of 2000 fonts
-    fonts-ebgaramond fonts-dejavu-core python3-fonttools qt6ct fontconfig
-)
-install_step "${build_packages[@]}" "${test_packages[@]}"
+case "${1:-}" in
+    "") part=all ;;
+    --linux) part=linux ;;
+    *)
+        echo "Usage: $0 [--linux]" >&2
+        exit 2
+        ;;
+esac
+# VELMORA_SKIP_WINDOWS=1 and VELMORA_SKIP_DEBIAN13=1 leave those steps out of a quick local run; CI runs them always.
+# On Debian 13 itself the run is the Debian 13 check.
+codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+skipped() {
+    [ "$part" = linux ] && return 0
+    [ "$1" = VELMORA_SKIP_DEBIAN13 ] && [ "$codename" = trixie ] && return 0
+    [ "${!1:-}" = 1 ] && [ -z "${CI:-}" ]
+}
+
+packages=("${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}" "${rebuild_packages[@]}")
+skipped VELMORA_SKIP_WINDOWS || packages+=("${windows_packages[@]}")
+skipped VELMORA_SKIP_DEBIAN13 || packages+=("${debian13_packages[@]}")
+install_step "${packages[@]}"
 # The packages the tests make carry the last commit's time.
 export_source_date_epoch || record "SOURCE_DATE_EPOCH" 0 1
 
@@ -113,17 +127,14 @@ run_suite fuzzing "$repo_root/scripts/fuzz.sh" 60
 
 # The Windows build (Qt for Windows too, the first time), its ZIP and installer, and its tests under Wine.
 windows_suite() {
-    step "windows: install what is missing"
-    install_windows_packages || { record windows 0 1 "apt failed"; return; }
     step "windows: Qt for Windows"
     prepare_windows_build || { record windows 0 1 "Qt for Windows failed"; return; }
     build_suite windows build-windows "${windows_options[@]}" -DVELMORA_WERROR=ON || return
     run_suite "windows packages" package_windows_build
     ctest_suite windows build-windows --timeout 300
 }
-# VELMORA_SKIP_WINDOWS=1 leaves it out of a quick local run; CI runs it always.
-if [ "${VELMORA_SKIP_WINDOWS:-}" = 1 ] && [ -z "${CI:-}" ]; then
-    step "windows: skipped (VELMORA_SKIP_WINDOWS=1)"
+if skipped VELMORA_SKIP_WINDOWS; then
+    step "windows: skipped"
     rebuild_windows=--no-windows
 else
     windows_suite
@@ -132,6 +143,25 @@ fi
 
 # The packages made again from a second clone elsewhere, at another time: the same bytes.
 run_suite "rebuild check" "$repo_root/scripts/check-rebuild.sh" "$rebuild_windows"
+
+# The Linux part again on a fresh Debian 13, in a root of its own: its summary line counts here.
+debian13_suite() {
+    step "debian 13: scripts/check-debian13.sh"
+    local log="$repo_root/build/debian13.log" counts
+    mkdir -p "$repo_root/build"
+    "$repo_root/scripts/check-debian13.sh" 2>&1 | tee "$log"
+    counts=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
+    if [[ $counts =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+        record "debian 13" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+    else
+        record "debian 13" 0 1 "no summary line"
+    fi
+}
+if skipped VELMORA_SKIP_DEBIAN13; then
+    step "debian 13: skipped"
+else
+    debian13_suite
+fi
 
 echo
 echo "==> summary"

@@ -3,10 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds qtbase for 32-bit Windows (i686-w64-mingw32) from Debian's own qt6-base source, once, into
 # ${XDG_CACHE_HOME:-~/.cache}/velmora/qt-<version>-<key>/, and prints that prefix on standard output (progress goes to
-# standard error). The key is a hash of the configure options and of the files the build depends on, so a change
-# builds a new prefix and an unchanged one is reused. The build happens in a temporary folder and is moved into place
-# only when it is complete; a failed or interrupted build leaves nothing that could be taken for a good one.
-# Needs the packages of install_windows_packages (scripts/common.sh) and qt6-base-dev for the host tools.
+# standard error). The key is a hash of the versions of the Debian packages that build it (the qt6-base source, the
+# cross compiler and its runtime, binutils, the MinGW headers, CMake, Ninja), the configure options and the toolchain
+# file, so an update of any of them builds a new prefix and an unchanged one is reused. The build happens in a
+# temporary folder and is moved into place only when it is complete; a failed or interrupted build leaves nothing that
+# could be taken for a good one.
+# Needs the packages of windows_packages (scripts/lib/packages.sh) and qt6-base-dev for the host tools.
 #
 # Two builds of one key give the same files wherever they run (scripts/check-windows-qt.sh checks it): the time is the
 # source package's, the linker writes no time (the toolchain file), and the temporary folder's name is mapped away.

@@ -7,10 +7,12 @@
 # signed, its detached signature kept in build-windows/package/signatures/; with VELMORA_SIGNATURES alone, the
 # signatures in that folder are attached (scripts/sign-windows.sh, docs/reproducing.md).
 set -euo pipefail
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/lib/packages.sh"
+source "$(dirname "$0")/lib/build.sh"
+source "$(dirname "$0")/lib/packaging.sh"
+source "$(dirname "$0")/lib/windows.sh"
 
-install_missing "${build_packages[@]}"
-install_windows_packages
+install_missing "${build_packages[@]}" "${windows_packages[@]}"
 prepare_windows_build
 export_source_date_epoch
 build_into build-windows "${windows_options[@]}" "$@"

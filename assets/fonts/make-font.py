@@ -17,7 +17,7 @@ sideways only. The bold face is the regular emboldened as FreeType does it, so t
 draw the fields' bold as Linux does, with no synthesis.
 
 Needs Debian's fonts-ebgaramond, python3-fonttools and python3-freetype, installed through
-scripts/common.sh when missing. Reruns give the same files for the same fonttools and FreeType.
+scripts/lib/packages.sh when missing. Reruns give the same files for the same fonttools and FreeType.
 """
 
 import ctypes
@@ -59,7 +59,7 @@ def ensure_packages():
     else:
         missing = not os.path.exists(SOURCE)
     if missing:
-        common = os.path.join(HERE, "..", "..", "scripts", "common.sh")
+        common = os.path.join(HERE, "..", "..", "scripts", "lib", "packages.sh")
         subprocess.run(["bash", "-c", f'source "{common}" && install_missing python3-fonttools '
                         "python3-freetype fonts-ebgaramond"], check=True)
         if "fontTools" not in sys.modules or "freetype" not in sys.modules:

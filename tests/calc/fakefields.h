@@ -7,17 +7,23 @@
 
 #include <QStringList>
 
+#include <utility>
+
 class FakeFields : public DurabilityFields
 {
 public:
-    FakeFields(const QString &current, const QString &maximum)
-        : m_texts{current, maximum}
+    FakeFields(QString current, QString maximum)
+        : m_current(std::move(current))
+        , m_maximum(std::move(maximum))
     {}
 
-    QString text(Field field) const override { return m_texts[index(field)]; }
+    QString text(Field field) const override
+    {
+        return field == Field::Current ? m_current : m_maximum;
+    }
     void setText(Field field, const QString &text) override
     {
-        m_texts[index(field)] = text;
+        (field == Field::Current ? m_current : m_maximum) = text;
         events << (field == Field::Current ? QStringLiteral("Current ")
                                            : QStringLiteral("Maximum ")) +
                       text;
@@ -27,6 +33,6 @@ public:
     QStringList events;
 
 private:
-    static int index(Field field) { return field == Field::Current ? 0 : 1; }
-    QString m_texts[2];
+    QString m_current;
+    QString m_maximum;
 };

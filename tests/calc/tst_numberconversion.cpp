@@ -100,6 +100,13 @@ void TestNumberConversion::parse_data()
     QTest::newRow("uk too large") << "uk_UA" << "1e400" << 0.0 << overflow;
     QTest::newRow("uk bare exponent") << "uk_UA" << "1e" << 0.0 << mismatch;
     QTest::newRow("uk word") << "uk_UA" << u"\u0435\u0440\u0430"_s << 0.0 << mismatch;
+    // Where the mark is more than a letter (ar_EG, fa_IR), the Latin one is read too, and so is
+    // the mark as this Qt writes it.
+    QTest::newRow("ar Latin E") << "ar_EG" << u"\u0661E4"_s << 10000.0 << none;
+    QTest::newRow("ar Latin e, Latin digits") << "ar_EG" << "1e4" << 10000.0 << none;
+    QTest::newRow("ar own mark") << "ar_EG" << u"\u0661"_s + QLocale(u"ar_EG"_s).exponential() + u"\u0664"_s << 10000.0 << none;
+    QTest::newRow("ar too large") << "ar_EG" << "1e400" << 0.0 << overflow;
+    QTest::newRow("fa Latin e") << "fa_IR" << u"\u06F1e\u06F4"_s << 10000.0 << none;
 
     // Below the smallest double a number rounds as IEEE rounding has it: to the smallest
     // subnormal from just above half of it, else to a zero that keeps the sign.

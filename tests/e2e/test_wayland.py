@@ -23,7 +23,9 @@ class WestonSession:
     """weston on its own socket in a runtime folder of its own, XWayland on the display it reports."""
 
     def start(self):
-        self.runtime = tempfile.mkdtemp(prefix="velmora-wayland-")  # mode 0700, as Wayland wants it
+        # Mode 0700, as Wayland wants it, and under /tmp as X's sockets are: the socket's path must fit into the
+        # 108 bytes of a Unix socket's name, which a long TMPDIR leaves no room for.
+        self.runtime = tempfile.mkdtemp(prefix="velmora-wayland-", dir="/tmp")
         log = os.path.join(self.runtime, "weston.log")
         self.env = {name: value for name, value in os.environ.items()
                     if not name.startswith(("QT_", "WAYLAND_")) and name != "DISPLAY"}
@@ -36,6 +38,8 @@ class WestonSession:
             preexec_fn=lambda: libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0))
 
         def display():
+            if self.weston.poll() is not None:
+                raise AssertionError(f"weston ended with status {self.weston.returncode}")
             with open(log) as lines:
                 found = re.search(r"xserver listening on display (:\d+)", lines.read())
             return found and found.group(1)
@@ -106,8 +110,9 @@ class WaylandDesktopTest(unittest.TestCase):
         def requests():
             errors.seek(0)
             return errors.read()
+        # libwayland logs an object as xdg_toplevel@16 (1.21) or xdg_toplevel#16 (1.23).
         wait_for("the window «Калькулятор» as a Wayland toplevel",
-                 lambda: re.search(r'xdg_toplevel@\d+\.set_title\("Калькулятор"\)', requests()))
+                 lambda: re.search(r'xdg_toplevel[@#]\d+\.set_title\("Калькулятор"\)', requests()))
         self.assertEqual(session.x_windows_of(program), [])
         self.assertIsNone(program.poll())
 

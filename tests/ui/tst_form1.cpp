@@ -553,9 +553,9 @@ void TestForm1::heldKeys()
         const auto [key, text] = keys.value(words.at(1));
         const QString how = words.value(2);
         const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-        const auto stroke = [&, key = key, text = text](QEvent::Type type, bool marked) {
+        const auto stroke = [&, pressed = key, typed = text](QEvent::Type type, bool marked) {
             script << [=] {
-                QKeyEvent event(type, key, modifiers, text, marked);
+                QKeyEvent event(type, pressed, modifiers, typed, marked);
                 event.setTimestamp(time);
                 QApplication::sendEvent(QApplication::focusWidget(), &event);
             };

@@ -107,7 +107,7 @@ def setUpModule():
     after_expiry = int(time.mktime(time.strptime(end, "%b %d %H:%M:%S %Y GMT"))) + 30 * 86400
     signing = dict(os.environ, VELMORA_SIGN_CERT=certificate, VELMORA_SIGN_KEY=key, VELMORA_SIGN_TIMESTAMP_URL=url,
                    VELMORA_SIGNATURES=os.path.join(folder, "signatures"), VELMORA_SIGN_CAFILE=trusted)
-    # The time that the unsigned packages carry (scripts/common.sh): strip writes it into the PE headers.
+    # The time that the unsigned packages carry (scripts/lib/build.sh): strip writes it into the PE headers.
     if not signing.get("SOURCE_DATE_EPOCH"):
         signing["SOURCE_DATE_EPOCH"] = run("git", "-C", SOURCE, "log", "-1", "--format=%ct").strip()
     unsigned = os.path.join(BUILD, "package")

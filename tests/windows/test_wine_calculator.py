@@ -6,7 +6,7 @@
 import os
 import unittest
 
-from winesession import CONTROLS, FIELD_FRAME, Calculator, windows_path, wine_session
+from winesession import CONTROLS, FIELD_FRAME, Calculator, run, windows_path, wine_session
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
 # The folders of the DLLs that a program in the build tree needs (Qt's, MinGW's), ':'-separated.
@@ -15,6 +15,8 @@ WINEPATH = ";".join(windows_path(folder) for folder in DLL_DIRS.split(":")) if D
 # The ink of "90" in a field, in black pixels, as FreeType draws its bold on Linux: 102. Windows'
 # own synthetic bold of the regular face gives 82, the regular 47.
 BOLD_NINETY_INK = 95
+HELD = 2.0  # seconds a key is held: past the X server's auto-repeat delay, some 30 repeats
+EMPTY_FIELDS = "Оба поля пусты."  # how the box for two empty fields begins
 ABOUT = "Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."
 
 
@@ -108,6 +110,67 @@ class InfoAndExitTest(CalculatorTestCase):
         self.calculator.enter("5", "10")
         self.calculator.click("Command3")
         self.assertEqual(self.calculator.wait_for_exit(), 0)
+
+
+
+class KeysTest(CalculatorTestCase):
+    def assert_box_for_empty_fields(self, box):
+        caption, text = box
+        self.assertEqual(caption, "Velmora")
+        self.assertTrue(text.startswith(EMPTY_FIELDS), text)
+
+    def test_escape_closes_a_box_and_the_next_one_opened_with_return(self):
+        # Under Wine the press after a box can come marked as a repeat, when the key's release
+        # went to no window.
+        self.assert_box_for_empty_fields(self.calculator.open_message_box("Command1"))
+        self.calculator.key("Escape")
+        self.calculator.wait_for_no_message_box()
+        self.assert_box_for_empty_fields(self.calculator.open_message_box_from_keyboard("Return"))
+        self.calculator.key("Escape")
+        self.calculator.wait_for_no_message_box()
+
+    def test_first_return_after_a_box_clicks_the_focused_button(self):
+        self.assert_box_for_empty_fields(self.calculator.open_message_box("Command1"))
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
+        self.calculator.key_at_the_focus("Return")  # on Calculate, which has kept the focus
+        self.calculator.wait_for_message_box()
+
+    def test_keys_reach_the_window_at_start_and_after_a_box(self):
+        # No click first: a keyboard-only user types at once.
+        self.calculator.key_at_the_focus("Tab", "7")  # from Calculate to the maximum field
+        self.assertEqual(self.calculator.field("Text2"), "7")
+        self.calculator.open_message_box("Command2")
+        self.calculator.key("Escape")
+        self.calculator.wait_for_no_message_box()
+        self.calculator.key_at_the_focus("shift+Tab", "8")  # from Info to the current field
+        self.assertEqual(self.calculator.field("Text1"), "8")
+
+    def test_held_return_on_calculate_opens_one_box_that_the_same_hold_leaves_open(self):
+        self.calculator.field("Text2")
+        self.calculator.key("shift+Tab")  # to Calculate
+        seen = self.calculator.hold("Return", HELD)
+        self.assertEqual(len(seen), 1, "the hold opened a box more than once")
+        box, = seen
+        self.assertEqual(self.calculator.message_boxes(), [box], "the hold closed its box")
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
+
+    def test_held_keys_repeat_in_a_field(self):
+        # key, the field's text before the hold, what it may show after (| where the cursor is)
+        digits = "123456789"
+        for key, before, after in (
+                ("5", "", {"5" * count + "|" for count in range(2, 200)}),
+                ("BackSpace", digits, {digits[:kept] + "|" for kept in range(len(digits) - 1)}),
+                ("Left", digits, {digits[:at] + "|" + digits[at:] for at in range(len(digits) - 1)})):
+            with self.subTest(key=key):
+                self.calculator.clear_fields()
+                self.calculator.click("Text1")
+                if before:
+                    run("xdotool", "type", before, env=self.calculator.env)
+                self.calculator.hold(key, HELD)
+                run("xdotool", "type", "|", env=self.calculator.env)
+                self.assertIn(self.calculator.field("Text1"), after)
 
 
 if __name__ == "__main__":

@@ -3,30 +3,42 @@
 
 """Windows programs under Wine in a private X session, seen and driven from outside.
 
-WinePrefix makes a fresh 32-bit prefix with make-wine-prefix.sh and runs the prefix's wineserver;
-WindowsProgram starts an .exe in it and finds its window. Calculator drives the calculator with
-real X input and reads what the user sees from X: captions and places from the window's
-properties, pixels from the screen, and texts through the clipboard, which Wine shares with X.
+WinePrefix gives each test a fresh 32-bit prefix of its own, a copy of the ready one that ctest's
+fixture makes once (`winesession.py FOLDER`), or else one made with make-wine-prefix.sh, and runs
+the prefix's wineserver; WindowsProgram starts an .exe in it and finds its window. Calculator
+drives the calculator with real X input and reads what the user sees from X: captions and places
+from the window's properties, pixels from the screen, and texts through the clipboard, which Wine
+shares with X.
 Every process is ended by its PID.
 """
 
 import contextlib
-import glob
 import os
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from xsession import STEP_TIMEOUT, XSession, end, run, wait_for, window_geometry  # noqa: E402,F401
+import xsession  # noqa: E402
+from xsession import STEP_TIMEOUT, XSession, end, run, window_geometry  # noqa: E402,F401
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTURE = os.path.join(HERE, "..", "..", "assets", "leather.jpg")
 START_TIMEOUT = 90.0  # the first program in a new prefix starts Wine's services too
+# How long anything Wine does may take, from the answer to a key to a program's end: seconds on a
+# machine running several Wine sessions at once; the limit is for what never comes.
+EVENT_TIMEOUT = 60.0
+# A folder made by make_template(), whose prefix each WinePrefix copies; none: each makes its own.
+TEMPLATE = os.environ.get("VELMORA_WINE_TEMPLATE")
+
+
+def wait_for(what, probe, timeout=EVENT_TIMEOUT):
+    return xsession.wait_for(what, probe, timeout)
 
 
 def windows_path(path):
@@ -62,7 +74,7 @@ class WinePrefix:
         home = os.path.join(self.folder, "home")  # whatever Wine writes for the user stays here
         os.mkdir(home)
         self.env = dict(session.env, HOME=home, WINEPREFIX=self.path, WINEARCH="win32",
-                        WINEDEBUG="-all",
+                        WINEDEBUG="-all", TMPDIR=self.folder,  # Wine's server folder goes there
                         # no Mono or Gecko dialogs, no menu entries written to the host, and a
                         # crash ends the program instead of stopping it in the debugger
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d")
@@ -74,23 +86,29 @@ class WinePrefix:
 
     def start(self):
         try:
-            subprocess.run(["bash", os.path.join(HERE, "make-wine-prefix.sh"), self.path],
-                           env=self.env, check=True, timeout=180)
+            if TEMPLATE:
+                copy_prefix(TEMPLATE, self.folder)
+            else:
+                make_prefix(self.path, self.env)
             # One server for the test's whole life, so that it can be ended by its PID.
             self._server = subprocess.Popen(["wineserver", "--foreground", "--persistent"],
                                             env=self.env, stderr=subprocess.DEVNULL)
-            wait_for("the prefix's wineserver", self._server_socket)
+            wait_for("the prefix's wineserver", self._server_listens)
         except BaseException:
             self.stop()
             raise
         return self
 
-    def _server_socket(self):
-        """The server's socket, named by the prefix's device and inode, in Wine's folder for the
-        user (Debian's Wine makes a private folder under /tmp)."""
+    def _server_listens(self):
+        """Whether the server has made its socket. The server works in its own folder, named by
+        the prefix's device and inode, wherever Wine puts it (Debian's Wine: under TMPDIR, else
+        /tmp): the folder is read from the server itself."""
+        if self._server.poll() is not None:
+            raise AssertionError(f"wineserver ended with status {self._server.returncode}")
         status = os.stat(self.path)
-        name = f"server-{status.st_dev:x}-{status.st_ino:x}/socket"
-        return (glob.glob(f"/tmp/.wine-{os.getuid()}/{name}") + glob.glob(f"/tmp/wine-*/{name}"))
+        folder = os.readlink(f"/proc/{self._server.pid}/cwd")
+        return (os.path.basename(folder) == f"server-{status.st_dev:x}-{status.st_ino:x}"
+                and stat.S_ISSOCK(os.stat(os.path.join(folder, "socket")).st_mode))
 
     def processes(self):
         """PIDs of the processes running in this prefix: programs, Wine's services, the server."""
@@ -135,7 +153,7 @@ class WinePrefix:
             end(self._server)
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def run(self, *command, timeout=STEP_TIMEOUT):
+    def run(self, *command, timeout=EVENT_TIMEOUT):
         """Runs a Windows program to its end; returns (status, what it printed). Its output goes
         to a file, not a pipe: the Wine services that a first program starts would keep a pipe
         open for ever."""
@@ -172,6 +190,37 @@ class WinePrefix:
                     value = int(value[6:], 16)
                 values[re.sub(r"\\(.)", r"\1", name)] = value
         return keys
+
+
+def make_prefix(path, env):
+    subprocess.run(["bash", os.path.join(HERE, "make-wine-prefix.sh"), path], env=env, check=True,
+                   timeout=180)
+
+
+def make_template(folder):
+    """Makes folder/prefix a ready prefix for copy_prefix(), whose user folders link into
+    folder/home."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(os.path.join(folder, "home"))
+    make_prefix(os.path.join(folder, "prefix"),
+                dict(os.environ, HOME=os.path.join(folder, "home"), TMPDIR=folder))
+
+
+def copy_prefix(template, folder):
+    """Copies template/prefix to folder/prefix. The user's Desktop, Documents and the like are
+    links into the home folder that the prefix was made with: they are linked into folder/home."""
+    shutil.copytree(os.path.join(template, "prefix"), os.path.join(folder, "prefix"),
+                    symlinks=True)
+    template_home, home = os.path.join(template, "home"), os.path.join(folder, "home")
+    for parent, folders, files in os.walk(os.path.join(folder, "prefix", "drive_c", "users")):
+        for name in folders + files:
+            link = os.path.join(parent, name)
+            if not os.path.islink(link):
+                continue
+            target = os.readlink(link)
+            if target == template_home or target.startswith(template_home + os.sep):
+                os.remove(link)
+                os.symlink(home + target[len(template_home):], link)
 
 
 @contextlib.contextmanager
@@ -238,7 +287,7 @@ class WindowsProgram:
         end(self.process)
         self.output.close()
 
-    def wait_for_exit(self, timeout=STEP_TIMEOUT):
+    def wait_for_exit(self, timeout=EVENT_TIMEOUT):
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -372,6 +421,25 @@ class Calculator(WindowsProgram):
         for key in keys:
             run("xdotool", "key", key, env=self.env)
 
+    def hold(self, key, seconds):
+        """Holds a key down, as a user does: the X server repeats it. Returns the X windows of the
+        message boxes seen up meanwhile."""
+        seen = set()
+        run("xdotool", "keydown", key, env=self.env)
+        try:
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:
+                seen.update(self.message_boxes())
+        finally:
+            run("xdotool", "keyup", key, env=self.env)
+        return seen
+
+    def key_at_the_focus(self, *keys):
+        """Presses the keys once the window manager has given the window the keyboard focus."""
+        wait_for("the window to have the keyboard focus",
+                 lambda: self.active_window() == self.window)
+        self.key(*keys)
+
     def click(self, control):
         cx, cy, _, _ = self._client or self.client_geometry()
         left, top, width, height = CONTROLS[control]
@@ -429,12 +497,23 @@ class Calculator(WindowsProgram):
         self.field("Text1")
         before = read_clipboard(self.env)
         self.click(control)
-        box = wait_for("a message box", lambda: self.message_boxes() and self.message_boxes()[0])
+        return self._read_message_box(before)
+
+    def open_message_box_from_keyboard(self, key):
+        """Walks the focus from the maximum field to Calculate, presses the key there, and returns
+        (caption, text) of the box it opens."""
+        self.field("Text2")
+        before = read_clipboard(self.env)
+        self.key("shift+Tab", key)
+        return self._read_message_box(before)
+
+    def _read_message_box(self, before):
+        box = self.wait_for_message_box()
         caption = wait_for("the box's caption", lambda: self.window_caption(box))
         wait_for("the box to have the focus", lambda: self.active_window() == box)
         # Wine may hand the focus on to the box a moment after the window manager has: copying
         # again is harmless.
-        deadline = time.monotonic() + STEP_TIMEOUT
+        deadline = time.monotonic() + EVENT_TIMEOUT
         while True:
             self.key("ctrl+c")
             try:
@@ -451,6 +530,9 @@ class Calculator(WindowsProgram):
         value = run("xprop", "-root", "_NET_ACTIVE_WINDOW", env=self.env)
         return str(int(value.split("#")[1].split(",")[0], 16))
 
+    def wait_for_message_box(self):
+        return wait_for("a message box", lambda: self.message_boxes() and self.message_boxes()[0])
+
     def wait_for_no_message_box(self):
         wait_for("the message box to close", lambda: not self.message_boxes())
 
@@ -464,3 +546,7 @@ def box_text(copied, caption):
     if len(parts) < 2 or parts[0] != caption:
         raise AssertionError(f"unexpected copy of a message box: {copied!r}")
     return parts[1]
+
+
+if __name__ == "__main__":
+    make_template(sys.argv[1])

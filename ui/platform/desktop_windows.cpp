@@ -7,7 +7,11 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include <bitset>
 #include <windows.h>
@@ -51,6 +55,21 @@ private:
     std::bitset<256> m_wasDown;
 };
 
+// Qt ends the program with its last window only if that window has no owner.
+class EndsTheProgramWhenClosed : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && QGuiApplication::quitOnLastWindowClosed())
+            QCoreApplication::quit();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 namespace Desktop {
@@ -74,8 +93,20 @@ Qt::WindowFlags windowFlags()
     return Qt::Tool | Qt::MSWindowsFixedSizeDialogHint;
 }
 
-// The window's flags say it all.
-void describeWindow(QWidget *) {}
+// Under Wine an unowned tool window is, to the X window manager, a normal window that skips the
+// taskbar, which openbox never gives the keyboard focus on its own: not at start, not when a box
+// closes. An owned one is a dialog to it, which it focuses. On Windows a hidden owner changes
+// nothing that shows.
+void describeWindow(QWidget *window)
+{
+    if (window->parentWidget())
+        return; // a box: the window owns it
+    auto *owner = new QWindow;
+    owner->QObject::setParent(window->windowHandle());
+    owner->create();
+    window->windowHandle()->setTransientParent(owner);
+    window->installEventFilter(new EndsTheProgramWhenClosed(window));
+}
 
 QFont::HintingPreference fontHinting()
 {
