@@ -29,6 +29,8 @@ if(VELMORA_SANITIZE OR VELMORA_FUZZ)
     set(sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
     target_compile_options(velmora_build_flags INTERFACE ${sanitizers} -fno-omit-frame-pointer)
     target_link_options(velmora_build_flags INTERFACE ${sanitizers})
+    # Options for the runtime, built into each program (the file says which and why).
+    target_sources(velmora_build_flags INTERFACE ${CMAKE_CURRENT_LIST_DIR}/SanitizerOptions.cpp)
 endif()
 
 if(VELMORA_FUZZ)
