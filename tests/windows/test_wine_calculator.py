@@ -133,17 +133,17 @@ class KeysTest(CalculatorTestCase):
         self.assert_box_for_empty_fields(self.calculator.open_message_box("Command1"))
         self.calculator.key("Return")
         self.calculator.wait_for_no_message_box()
-        self.calculator.key_at_the_focus("Return")  # on Calculate, which has kept the focus
+        self.calculator.key_at_the_focus("Command1", "Return")  # on Calculate, which has kept the focus
         self.calculator.wait_for_message_box()
 
     def test_keys_reach_the_window_at_start_and_after_a_box(self):
         # No click first: a keyboard-only user types at once.
-        self.calculator.key_at_the_focus("Tab", "7")  # from Calculate to the maximum field
+        self.calculator.key_at_the_focus("Command1", "Tab", "7")  # from Calculate to the maximum field
         self.assertEqual(self.calculator.field("Text2"), "7")
         self.calculator.open_message_box("Command2")
         self.calculator.key("Escape")
         self.calculator.wait_for_no_message_box()
-        self.calculator.key_at_the_focus("shift+Tab", "8")  # from Info to the current field
+        self.calculator.key_at_the_focus("Command2", "shift+Tab", "8")  # from Info to the current field
         self.assertEqual(self.calculator.field("Text1"), "8")
 
     def test_held_return_on_calculate_opens_one_box_that_the_same_hold_leaves_open(self):

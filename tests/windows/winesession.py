@@ -347,6 +347,7 @@ BARE_CORNERS = ((0, 0, 16, 40), (146, 122, 16, 15))
 FRAME_SIDE, FRAME_TOP = 12, 40  # the most a frame may take at the left and at the top
 SAME_PICTURE = 12  # largest mean difference per component for the same picture decoded twice
 FIELD_FRAME = 2  # the sunken frame of a text box: its outer and inner lines
+FOCUS_FRAME = 2  # how far inside a button's edge its dotted focus frame runs
 
 
 def read_clipboard(env):
@@ -434,11 +435,24 @@ class Calculator(WindowsProgram):
             run("xdotool", "keyup", key, env=self.env)
         return seen
 
-    def key_at_the_focus(self, *keys):
-        """Presses the keys once the window manager has given the window the keyboard focus."""
-        wait_for("the window to have the keyboard focus",
-                 lambda: self.active_window() == self.window)
+    def key_at_the_focus(self, control, *keys):
+        """Presses the keys once the program itself has the keyboard focus on the button: X sends
+        keys to the window, and the button shows its focus frame. The window manager's active
+        window comes earlier: Wine may not yet have made the window active on its side, and then
+        drops the keys."""
+        wait_for(f"{control} to show the keyboard focus",
+                 lambda: run("xdotool", "getwindowfocus", env=self.env).strip() == self.window
+                 and self.shows_focus_frame(control))
         self.key(*keys)
+
+    def shows_focus_frame(self, control):
+        """Whether the button shows its focus frame: dots FOCUS_FRAME pixels inside its edge."""
+        cx, cy, _, _ = self._client or self.client_geometry()
+        left, top, width, _ = CONTROLS[control]
+        line = screen_area(self.env, cx + left + FOCUS_FRAME, cy + top + FOCUS_FRAME,
+                           width - 2 * FOCUS_FRAME, 1)
+        dots = sum(line.darkness(x, 0) > 128 for x in range(line.width))
+        return dots >= line.width // 3
 
     def click(self, control):
         cx, cy, _, _ = self._client or self.client_geometry()
