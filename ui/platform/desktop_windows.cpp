@@ -8,6 +8,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
 
 #include <bitset>
 #include <windows.h>
@@ -76,6 +78,12 @@ Qt::WindowFlags windowFlags()
 
 // The window's flags say it all.
 void describeWindow(QWidget *) {}
+
+// Windows draws the frame itself, and Qt knows it from the window's style.
+std::optional<QMargins> frameMargins(QWidget *window)
+{
+    return window->windowHandle()->frameMargins();
+}
 
 QFont::HintingPreference fontHinting()
 {
