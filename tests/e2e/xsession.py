@@ -227,6 +227,8 @@ class Calculator:
             env={**session.env, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                  "LC_ALL": "ru_RU.UTF-8", **(env or {})})
         self.window = wait_for("the window «Калькулятор» to be shown", self._find_window)
+        # kwin maps a window before it says what frame it drew.
+        wait_for("the window's frame", lambda: frame_geometry(session.env, self.window))
         if not session.accessibility:  # seen from X alone
             return
         self.app = wait_for("the program in the accessibility tree", self._find_application)
