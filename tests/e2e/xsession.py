@@ -226,7 +226,11 @@ class Calculator:
             # A Russian desktop, whatever the caller's locale: the messages' examples follow it.
             env={**session.env, "QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
                  "LC_ALL": "ru_RU.UTF-8", **(env or {})})
-        self.window = wait_for("the window «Калькулятор» to be shown", self._find_window)
+        # A program starting on a busy machine may take longer than one step.
+        self.window = wait_for("the window «Калькулятор» to be shown", self._find_window,
+                               timeout=6 * STEP_TIMEOUT)
+        # kwin maps a window before it says what frame it drew.
+        wait_for("the window's frame", lambda: frame_geometry(session.env, self.window))
         if not session.accessibility:  # seen from X alone
             return
         self.app = wait_for("the program in the accessibility tree", self._find_application)

@@ -3,6 +3,8 @@
 
 #include "windowplacement.h"
 
+#include "desktop.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
@@ -11,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 QRect placeOnScreen(const QRect &client, const QMargins &frame, const QRect &available)
 {
@@ -28,9 +31,8 @@ namespace {
 
 // The stored place where the window fits on a monitor there, else the nearest place on the
 // primary one: not across two monitors, nor on one that another monitor hides.
-QRect placedOnAScreen(QWidget *window, const QRect &client)
+QRect placedOnAScreen(const QRect &client, const QMargins &frame)
 {
-    const QMargins frame = window->windowHandle()->frameMargins();
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (std::any_of(screens.cbegin(), screens.cend(), [&](const QScreen *screen) {
             return screen->availableGeometry().contains(client.marginsAdded(frame));
@@ -39,8 +41,9 @@ QRect placedOnAScreen(QWidget *window, const QRect &client)
     return placeOnScreen(client, frame, QGuiApplication::primaryScreen()->availableGeometry());
 }
 
-// On X11 a window has no frame until the window manager takes it on, just before it is first
-// shown: then the place is checked again.
+// On X11 a window has no frame until the window manager takes it on. kwin maps the window before
+// it says what frame it drew, so that Qt's first exposure may come before the frame is known: the
+// place is checked again at the first exposure once it is.
 class FramedPlacement : public QObject
 {
 public:
@@ -53,8 +56,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose && m_window->windowHandle()->isExposed()) {
-            const QRect placed = placedOnAScreen(m_window, m_client);
+        if (event->type() != QEvent::Expose || !m_window->windowHandle()->isExposed())
+            return false;
+        if (const std::optional<QMargins> frame = Desktop::frameMargins(m_window)) {
+            const QRect placed = placedOnAScreen(m_client, *frame);
             if (placed != m_window->geometry())
                 m_window->setGeometry(placed);
             watched->removeEventFilter(this);
@@ -72,6 +77,7 @@ private:
 
 void placeWindow(QWidget *window, const QRect &client)
 {
-    window->setGeometry(placedOnAScreen(window, client));
+    window->setGeometry(
+        placedOnAScreen(client, Desktop::frameMargins(window).value_or(QMargins())));
     window->windowHandle()->installEventFilter(new FramedPlacement(window, client));
 }

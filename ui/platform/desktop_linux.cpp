@@ -64,6 +64,11 @@ void describeWindow(QWidget *window)
     describeToWindowManager(window);
 }
 
+std::optional<QMargins> frameMargins(QWidget *window)
+{
+    return announcedFrame(window);
+}
+
 QFont::HintingPreference fontHinting()
 {
     return QFont::PreferDefaultHinting;

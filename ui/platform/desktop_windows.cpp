@@ -108,6 +108,12 @@ void describeWindow(QWidget *window)
     window->installEventFilter(new EndsTheProgramWhenClosed(window));
 }
 
+// Windows draws the frame itself, and Qt knows it from the window's style.
+std::optional<QMargins> frameMargins(QWidget *window)
+{
+    return window->windowHandle()->frameMargins();
+}
+
 QFont::HintingPreference fontHinting()
 {
     // Qt draws text through DirectWrite. Through GDI a line's ink is as tall as the font's Windows

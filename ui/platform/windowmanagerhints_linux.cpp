@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 #include <cstdint>
@@ -34,6 +35,7 @@ enum Atom : std::uint8_t {
     Name,
     Utf8String,
     Icon,
+    FrameExtents,
     AtomCount
 };
 
@@ -51,6 +53,7 @@ constexpr std::array<const char *, AtomCount> AtomNames{
     "_NET_WM_NAME",
     "UTF8_STRING",
     "_NET_WM_ICON",
+    "_NET_FRAME_EXTENTS",
 };
 
 template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -66,6 +69,7 @@ template <typename Reply> ReplyPointer<Reply> owned(Reply *reply)
 struct WindowManagerFacts
 {
     std::array<xcb_atom_t, AtomCount> atoms{};
+    bool managed = false; // a window manager runs
     // openbox gives every window but a toolbar or a menu minimise and maximise buttons, whatever
     // its Motif hints say; metacity and mutter draw no frame around a toolbar at all.
     bool openbox = false;
@@ -88,6 +92,7 @@ struct WindowManagerFacts
             property(connection, root, atoms[SupportingWmCheck], XCB_ATOM_WINDOW);
         if (check.size() != sizeof(xcb_window_t))
             return;
+        managed = true;
         xcb_window_t manager = 0;
         std::memcpy(&manager, check.constData(), sizeof manager);
         openbox = property(connection, manager, atoms[Name], atoms[Utf8String]) == "Openbox";
@@ -161,6 +166,12 @@ xcb_connection_t *x11Connection()
     return x11->connection();
 }
 
+const WindowManagerFacts &windowManagerFacts(xcb_connection_t *connection)
+{
+    static const WindowManagerFacts facts(connection);
+    return facts;
+}
+
 } // namespace
 
 Qt::WindowFlags toolWindowFlags()
@@ -176,7 +187,7 @@ void describeToWindowManager(QWidget *widget)
     xcb_connection_t *connection = x11Connection();
     if (!connection)
         return;
-    static const WindowManagerFacts facts(connection);
+    const WindowManagerFacts &facts = windowManagerFacts(connection);
     const auto &atoms = facts.atoms;
     const auto window = static_cast<xcb_window_t>(widget->winId());
 
@@ -207,4 +218,26 @@ void describeToWindowManager(QWidget *widget)
     xcb_flush(connection);
 
     widget->installEventFilter(new StateRefusal(widget));
+}
+
+std::optional<QMargins> announcedFrame(QWidget *widget)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return widget->windowHandle()->frameMargins();
+    const WindowManagerFacts &facts = windowManagerFacts(connection);
+    if (!facts.managed)
+        return QMargins();
+    // Until the window manager sets this, Qt measures the windows it has put around the window,
+    // which kwin sizes only later.
+    const QByteArray extents =
+        WindowManagerFacts::property(connection, static_cast<xcb_window_t>(widget->winId()),
+                                     facts.atoms[FrameExtents], XCB_ATOM_CARDINAL);
+    std::array<uint32_t, 4> sides{}; // left, right, top, bottom
+    if (extents.size() != sizeof sides)
+        return std::nullopt;
+    std::memcpy(sides.data(), extents.constData(), sizeof sides);
+    // In the screen's pixels; Qt counts in its own.
+    return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3])) /
+           widget->devicePixelRatio();
 }

@@ -4,7 +4,10 @@
 // closed, and neither resized, minimised, maximised nor made full screen, with no taskbar button.
 #pragma once
 
+#include <QMargins>
 #include <Qt>
+
+#include <optional>
 
 class QWidget;
 
@@ -16,3 +19,8 @@ Qt::WindowFlags toolWindowFlags();
 // On X11 the window says so through its Motif hints, its EWMH state and type and its icon. Call
 // once the window is created, before it is first shown.
 void describeToWindowManager(QWidget *window);
+
+// The frame the window manager drew around a window it shows, as it tells it in
+// _NET_FRAME_EXTENTS; nothing before it does. No frame without a window manager; off X11, the
+// frame Qt knows.
+std::optional<QMargins> announcedFrame(QWidget *window);

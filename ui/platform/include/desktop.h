@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
 #include <Qt>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QWidget;
@@ -44,6 +46,11 @@ Qt::WindowFlags windowFlags();
 // closed, and neither resized, minimised nor maximised, with no taskbar button. Call once the
 // window is created, before it is first shown.
 void describeWindow(QWidget *window);
+
+// The frame that the window manager drew around a window it shows, once it has told it; nothing
+// before. (kwin maps a window before it says what frame it drew, and what Qt measures meanwhile
+// is not that frame.)
+std::optional<QMargins> frameMargins(QWidget *window);
 
 // How the window's own font is best drawn here.
 QFont::HintingPreference fontHinting();
