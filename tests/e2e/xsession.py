@@ -174,7 +174,7 @@ class XSession:
 
     def stop(self):
         for process in reversed(self._processes):
-            end(process)
+            end(process, group=True)
         self._processes.clear()
         self._home.cleanup()
 
@@ -189,19 +189,30 @@ class XSession:
         return run("xprop", "-id", check.split("#")[1].strip(), "_NET_WM_NAME", env=self.env)
 
     def _spawn(self, command, **options):
-        process = subprocess.Popen(command, env=self.env, stderr=subprocess.DEVNULL, **options)
+        process = subprocess.Popen(command, env=self.env, stderr=subprocess.DEVNULL, start_new_session=True,
+                                   **options)
         self._processes.append(process)
         return process
 
 
-def end(process):
-    if process.poll() is None:
-        process.send_signal(signal.SIGTERM)
+def end(process, group=False):
+    """Ends the process; with group, every process of the group it leads too (what a session bus
+    or a window manager started on its own, which may still write into the session's folders)."""
+    def send(sig):
+        try:
+            os.killpg(process.pid, sig) if group else process.send_signal(sig)
+        except ProcessLookupError:
+            pass
+
+    if process.poll() is None or group:
+        send(signal.SIGTERM)
         try:
             process.wait(timeout=5)
         except subprocess.TimeoutExpired:
-            process.kill()
+            send(signal.SIGKILL)
             process.wait()
+        if group:
+            send(signal.SIGKILL)
 
 
 # The keys that open each box from the start, where the focus is on Calculate (both fields empty:
