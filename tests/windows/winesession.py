@@ -364,6 +364,7 @@ class Calculator(WindowsProgram):
         super().__init__(prefix, program, "Калькулятор", winepath)
         self._client = None
         self._reads = 0
+        self.wait_for_the_focus("Command1")  # the first in the focus chain
 
     def geometry(self):
         """(x, y, width, height) of the window with the frame Wine draws around the client area."""
@@ -435,14 +436,16 @@ class Calculator(WindowsProgram):
             run("xdotool", "keyup", key, env=self.env)
         return seen
 
-    def key_at_the_focus(self, control, *keys):
-        """Presses the keys once the program itself has the keyboard focus on the button: X sends
-        keys to the window, and the button shows its focus frame. The window manager's active
-        window comes earlier: Wine may not yet have made the window active on its side, and then
-        drops the keys."""
+    def wait_for_the_focus(self, control):
+        """Waits until the program itself has the keyboard focus on the button: X sends keys to
+        the window, and the button shows its focus frame. The window manager's active window comes
+        earlier: Wine may not yet have made the window active on its side, and then drops input."""
         wait_for(f"{control} to show the keyboard focus",
                  lambda: run("xdotool", "getwindowfocus", env=self.env).strip() == self.window
                  and self.shows_focus_frame(control))
+
+    def key_at_the_focus(self, control, *keys):
+        self.wait_for_the_focus(control)
         self.key(*keys)
 
     def shows_focus_frame(self, control):
