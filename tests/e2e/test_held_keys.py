@@ -7,6 +7,7 @@ in a field as everywhere; on a button its auto-repeat presses nothing more than 
 
 import os
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -57,13 +58,20 @@ class Program:
     """The program in the session, with no accessibility bus: seen through X alone."""
 
     def __init__(self):
-        self.process = subprocess.Popen([PROGRAM], stderr=subprocess.DEVNULL,
+        self.errors = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen([PROGRAM], stderr=self.errors,
                                         env=dict(session.env, QT_QPA_PLATFORM="xcb", LC_ALL="ru_RU.UTF-8"))
         self.window = wait_for("the window «Калькулятор» to be shown", lambda: self._windows("^Калькулятор$"))[0]
         wait_for("the window to have the keyboard focus", lambda: self._focused() == self.window)
 
     def stop(self):
         end(self.process)
+        self.errors.close()
+
+    def written(self):
+        """What the program wrote to its standard error."""
+        self.errors.seek(0)
+        return self.errors.read()
 
     def _windows(self, name):
         return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name", name],
@@ -163,7 +171,7 @@ class HeldKeyTest(unittest.TestCase):
                     status = program.process.wait(timeout=30)
                 except subprocess.TimeoutExpired:
                     self.fail("the program still runs 30 s after the key's release")
-                self.assertEqual(status, 0)
+                self.assertEqual(status, 0, "the program wrote:\n" + program.written())
                 self.assertEqual(seen, set(), "a box opened")
 
 
