@@ -57,6 +57,16 @@ class BackgroundTest(unittest.TestCase):
             self.assertEqual(shown(), wanted, f"the colours at {spots}")
 
 
+def save_renamed(font, family, target):
+    """Saves the font under another family name, so that fontconfig takes it for a font of its own."""
+    names = font["name"]
+    for name_id in (1, 3, 4, 6, 16, 17):
+        names.removeNames(nameID=name_id)
+    for name_id, text in ((1, family), (3, family), (4, family), (6, family.replace(" ", ""))):
+        names.setName(text, name_id, 3, 1, 0x409)
+    font.save(target)
+
+
 def make_block_digits_font(target):
     """DejaVu Sans renamed "Blocky Sans", its digits drawn as the full block (U+2588)."""
     from fontTools.ttLib import TTFont  # Debian's python3-fonttools
@@ -66,12 +76,7 @@ def make_block_digits_font(target):
         if table.isUnicode():
             block = table.cmap[0x2588]
             table.cmap.update({ord(digit): block for digit in "0123456789"})
-    names = font["name"]
-    for name_id in (1, 3, 4, 6, 16, 17):
-        names.removeNames(nameID=name_id)
-    for name_id, text in ((1, "Blocky Sans"), (3, "Blocky Sans"), (4, "Blocky Sans"), (6, "BlockySans")):
-        names.setName(text, name_id, 3, 1, 0x409)
-    font.save(target)
+    save_renamed(font, "Blocky Sans", target)
 
 
 def make_latin_only_font(target):
@@ -85,12 +90,7 @@ def make_latin_only_font(target):
     cutter.populate(unicodes=[*range(0x20, 0x7F), *range(0xA0, 0x250), *range(0x2010, 0x2070),
                               0x20AC, 0x2116, 0x2122, 0x2212])
     cutter.subset(font)
-    names = font["name"]
-    for name_id in (1, 3, 4, 6, 16, 17):
-        names.removeNames(nameID=name_id)
-    for name_id, text in ((1, "Latin Sans"), (3, "Latin Sans"), (4, "Latin Sans"), (6, "LatinSans")):
-        names.setName(text, name_id, 3, 1, 0x409)
-    font.save(target)
+    save_renamed(font, "Latin Sans", target)
 
 
 def font_setup(folder, font_maker, other_fonts=()):
