@@ -45,18 +45,19 @@ private:
     void placeBesideParent()
     {
         QWidget *parent = parentWidget();
+        QWidget *window = parent->window();
+        const QMargins windowFrame = Desktop::frameMargins(window).value_or(QMargins());
         // Before the box is mapped, X11 knows no frame for it yet, and move() would place its
         // client area where its frame should go. The window manager gives it the frame of its
         // window.
-        QMargins frame = windowHandle()->frameMargins();
-        if (frame.isNull())
-            frame = parent->window()->windowHandle()->frameMargins();
+        const QMargins frame = Desktop::frameMargins(this).value_or(windowFrame);
         const auto onScreen = [parent](const QRect &rect) {
             return QRect(parent->mapToGlobal(rect.topLeft()), rect.size());
         };
-        const QRect placed = placeMessageBox(
-            size().grownBy(frame), parent->window()->frameGeometry(), onScreen(m_keep.mustShow),
-            onScreen(m_keep.shouldShow), parent->screen()->availableGeometry());
+        const QRect placed =
+            placeMessageBox(size().grownBy(frame), window->geometry().marginsAdded(windowFrame),
+                            onScreen(m_keep.mustShow), onScreen(m_keep.shouldShow),
+                            parent->screen()->availableGeometry());
         setGeometry(placed.marginsRemoved(frame));
     }
 

@@ -48,6 +48,10 @@ void TestMessageBoxPlacement::placeMessageBox_data()
     QTest::newRow("right edge") << small << QPoint(476, 161) << QPoint(398, 327) << false << false;
     QTest::newRow("top edge") << small << QPoint(238, 0) << QPoint(199, 166) << false << false;
     QTest::newRow("bottom edge: above") << small << QPoint(238, 322) << QPoint(199, 210) << false << false;
+    // Held up by the screen's bottom edge, the place below may come closer than the gap, but not
+    // onto the window's bottom row.
+    QTest::newRow("held up by the bottom edge against the window") << small << QPoint(238, 218) << QPoint(199, 376) << false << false;
+    QTest::newRow("held up by the bottom edge onto the window: above") << small << QPoint(238, 219) << QPoint(199, 107) << false << false;
     QTest::newRow("top-left corner") << small << QPoint(0, 0) << QPoint(0, 166) << false << false;
     QTest::newRow("top-right corner") << small << QPoint(476, 0) << QPoint(398, 166) << false << false;
     QTest::newRow("bottom-left corner: above") << small << QPoint(0, 322) << QPoint(0, 210) << false << false;

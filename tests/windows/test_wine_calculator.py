@@ -6,7 +6,8 @@
 import os
 import unittest
 
-from winesession import CONTROLS, FIELD_FRAME, Calculator, run, windows_path, wine_session
+from winesession import CONTROLS, FIELD_FRAME, Calculator, contains, frame_geometry, run, wait_for, \
+    windows_path, wine_session
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
 # The folders of the DLLs that a program in the build tree needs (Qt's, MinGW's), ':'-separated.
@@ -16,6 +17,8 @@ WINEPATH = ";".join(windows_path(folder) for folder in DLL_DIRS.split(":")) if D
 # own synthetic bold of the regular face gives 82, the regular 47.
 BOLD_NINETY_INK = 95
 HELD = 2.0  # seconds a key is held: past the X server's auto-repeat delay, some 30 repeats
+SCREEN = (0, 0, 1280, 1024)  # Xvfb's, with no panel
+MESSAGE_BOX_GAP = 8  # between the window's frame and a box's
 EMPTY_FIELDS = "Оба поля пусты."  # how the box for two empty fields begins
 ABOUT = "Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."
 
@@ -111,6 +114,41 @@ class InfoAndExitTest(CalculatorTestCase):
         self.calculator.click("Command3")
         self.assertEqual(self.calculator.wait_for_exit(), 0)
 
+
+class BoxPlacementTest(CalculatorTestCase):
+    def open_failure_box(self):
+        """Opens the box for two empty fields; returns its frame as openbox draws it, and closes it."""
+        self.calculator.click("Command1")
+        box = self.calculator.wait_for_message_box()
+        frame = wait_for("the box's frame", lambda: frame_geometry(self.calculator.env, box))
+        self.calculator.key("Return")
+        self.calculator.wait_for_no_message_box()
+        return frame
+
+    def test_the_box_keeps_its_distance_from_the_window(self):
+        # Wine draws the window's frame, openbox the box's, thinner than the one Wine counts.
+        width, height = self.calculator.geometry()[2:]
+        box_height = self.open_failure_box()[3]
+        room = box_height + MESSAGE_BOX_GAP  # below the window, for the box to go there
+        # place, the window's top-left corner, the fewest rows or columns between the two frames:
+        # the gap, or 1 where the screen's bottom edge holds the box closer. With 9 to 12 rows too
+        # few below, a frame of the window counted 4 rows short let the box go there, pushed up
+        # onto the window's bottom rows.
+        for place, (x, y), apart in (
+                ("too little room below", (722, 766), MESSAGE_BOX_GAP),
+                ("a row too few below", (722, SCREEN[3] - height - room + 1), 1),
+                ("ten rows too few below: above", (722, SCREEN[3] - height - room + 10), MESSAGE_BOX_GAP),
+                ("room below", (300, 100), MESSAGE_BOX_GAP),
+                ("against the right edge", (SCREEN[2] - width - 12, 500), MESSAGE_BOX_GAP)):
+            with self.subTest(place=place):
+                self.calculator.move_to(x, y)
+                window = self.calculator.geometry()
+                box = self.open_failure_box()
+                self.assertTrue(contains(SCREEN, box), f"the box {box} is not wholly on the screen")
+                between = max(box[0] - (window[0] + window[2]), window[0] - (box[0] + box[2]),
+                              box[1] - (window[1] + window[3]), window[1] - (box[1] + box[3]))
+                self.assertGreaterEqual(between, apart,
+                                        f"the box {box} is {between} pixels from the window {window}")
 
 
 class KeysTest(CalculatorTestCase):

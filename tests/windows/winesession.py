@@ -25,7 +25,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 import xsession  # noqa: E402
-from xsession import STEP_TIMEOUT, XSession, end, run, window_geometry  # noqa: E402,F401
+from xsession import STEP_TIMEOUT, XSession, contains, end, frame_geometry, run, window_geometry  # noqa: E402,F401
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTURE = os.path.join(HERE, "..", "..", "assets", "leather.jpg")
@@ -369,6 +369,12 @@ class Calculator(WindowsProgram):
     def geometry(self):
         """(x, y, width, height) of the window with the frame Wine draws around the client area."""
         return window_geometry(self.env, self.window)
+
+    def move_to(self, x, y):
+        """Moves the window, and with it the frame that Wine draws in it, to (x, y)."""
+        run("xdotool", "windowmove", self.window, str(x), str(y), env=self.env)
+        wait_for(f"the window at {x},{y}", lambda: self.geometry()[:2] == (x, y))
+        self._client = None
 
     def client_geometry(self):
         """(x, y, width, height) of the client area, found where the leather background shows:

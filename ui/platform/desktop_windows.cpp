@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include <bitset>
+#include <dwmapi.h>
 #include <windows.h>
 
 namespace {
@@ -108,10 +109,29 @@ void describeWindow(QWidget *window)
     window->installEventFilter(new EndsTheProgramWhenClosed(window));
 }
 
-// Windows draws the frame itself, and Qt knows it from the window's style.
+// The frame that shows, as the desktop window manager knows it: on Windows 10 the window's
+// rectangle also holds borders that do not show, whose width Qt's frameMargins() only assumes.
+// Qt assumes them under Wine too, which has none, and takes 4 pixels off every side but the top.
+// Wine's desktop window manager does not answer (Wine 8) or answers with the window's rectangle,
+// which is the frame that Wine draws; where the X window manager draws it instead, Wine counts a
+// frame as Windows would draw it.
 std::optional<QMargins> frameMargins(QWidget *window)
 {
-    return window->windowHandle()->frameMargins();
+    if (QGuiApplication::platformName() != u"windows")
+        return window->windowHandle()->frameMargins(); // offscreen: no window of Windows' own
+    const auto handle = reinterpret_cast<HWND>(window->winId());
+    RECT frame{};
+    RECT client{};
+    if (FAILED(DwmGetWindowAttribute(handle, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) &&
+        !GetWindowRect(handle, &frame))
+        return std::nullopt;
+    if (!GetClientRect(handle, &client))
+        return std::nullopt;
+    MapWindowPoints(handle, nullptr, reinterpret_cast<POINT *>(&client), 2);
+    // Both in the screen's pixels; Qt counts in its own.
+    const QMargins pixels(client.left - frame.left, client.top - frame.top,
+                          frame.right - client.right, frame.bottom - client.bottom);
+    return pixels / window->devicePixelRatio();
 }
 
 QFont::HintingPreference fontHinting()
