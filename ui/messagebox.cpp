@@ -46,7 +46,8 @@ private:
     {
         QWidget *parent = parentWidget();
         QWidget *window = parent->window();
-        const QMargins windowFrame = Desktop::frameMargins(window).value_or(QMargins());
+        const QMargins windowFrame =
+            Desktop::frameMargins(window).value_or(window->windowHandle()->frameMargins());
         // Before the box is mapped, X11 knows no frame for it yet, and move() would place its
         // client area where its frame should go. The window manager gives it the frame of its
         // window.
