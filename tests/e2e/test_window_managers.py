@@ -11,12 +11,13 @@ import subprocess
 import time
 import unittest
 
-from xsession import Calculator, XSession, contains, frame_geometry, intersect, run, wait_for, \
+from xsession import Calculator, XSession, contains, frame_geometry, run, wait_for, \
     window_geometry
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 MANAGERS = ("openbox", "icewm", "kwin")
 CLIENT = (582, 310, 162, 137)  # the window's stored place at scale 1
+BOX_GAP = 8  # rows between the window's frame and a box's frame above or below it, at scale 1
 
 sessions = {}
 
@@ -162,25 +163,30 @@ class TwoMonitorsTest(unittest.TestCase):
 
 
 class BoxBesideTheFrameTest(unittest.TestCase):
-    """A box opens clear of the window's whole frame, title bar included, whether it goes below the
-    window or above it, at scale 1 and 2."""
+    """A box opens the gap away from the window's whole frame, title bar included, whether it goes
+    below the window or above it, at scale 1 and 2, and before the window was ever moved (kwin 6
+    reports the frame late)."""
 
     def test_boxes(self):
         for manager in MANAGERS:
             session = session_for(manager)
-            for scale in ("1", "2"):
-                calculator = Calculator(session, PROGRAM, env={"QT_SCALE_FACTOR": scale})
+            for scale in (1, 2):
+                calculator = Calculator(session, PROGRAM, env={"QT_SCALE_FACTOR": str(scale)})
                 self.addCleanup(calculator.stop)
                 area = calculator.work_area()
-                for place in ("top", "bottom"):
+                for place in ("as started", "top", "bottom"):
                     with self.subTest(manager=manager, scale=scale, window_at=place):
-                        self.move_frame(calculator, area, place)
+                        if place != "as started":
+                            self.move_frame(calculator, area, place)
                         window = frame_geometry(session.env, calculator.window)
                         for button in ("Calculate", "Info"):
                             box = frame_geometry(session.env, calculator.open_box_by_keys(button))
                             calculator.close_box_by_keys(button)
                             self.assertTrue(contains(area, box), f"the box {box} leaves the work area {area}")
-                            self.assertFalse(intersect(box, window), f"the box {box} covers the window {window}")
+                            apart = max(box[1] - (window[1] + window[3]), window[1] - (box[1] + box[3]))
+                            # At scale 2 a frame of an odd width is rounded to whole pixels of Qt's.
+                            wanted = range(scale * BOX_GAP, scale * BOX_GAP + (1 if scale == 1 else 4))
+                            self.assertIn(apart, wanted, f"the box {box} is {apart} rows from the window {window}")
                 calculator.stop()
 
     @staticmethod
