@@ -95,11 +95,20 @@ git -C "$root/root/velmora" checkout --quiet --detach "$(git -C "$repo_root" rev
 git -C "$root/root/velmora" remote remove origin
 
 # In a mount and process namespace of its own: the mounts go, and every process the run left is ended, when it ends
-# (or when this script is ended).
+# (or when this script is ended). Its mounts are private to it. Where / is no mount point (this machine is itself a
+# chroot), unshare cannot make / private; the root is then bound onto itself first, and that mount made private in
+# the namespace alone.
+propagation=private
+if ! mountpoint -q /; then
+    propagation=unchanged
+    mount --bind "$root" "$root"
+    trap 'umount --lazy "$root"; rm -rf --one-file-system "$root"' EXIT
+fi
 started=$SECONDS
 status=0
-unshare --mount --pid --fork --kill-child --propagation private bash -euo pipefail -c '
+unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo pipefail -c '
     root=$1 archives=$2 root_cache=$3
+    ! mountpoint -q "$root" || mount --make-rprivate "$root"
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
