@@ -19,6 +19,8 @@ export WINEARCH=win32 WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # No display is needed to make a prefix.
 unset DISPLAY WAYLAND_DISPLAY
+# Debian 13's Wine 10 crashes whenever TMPDIR is set ("free(): invalid pointer"): its server folder goes to /tmp.
+unset TMPDIR
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

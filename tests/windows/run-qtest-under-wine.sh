@@ -8,6 +8,7 @@
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX names the Wine prefix to run in}"
 export WINEPREFIX WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset TMPDIR # see make-wine-prefix.sh
 
 program=$1
 shift

@@ -74,11 +74,12 @@ class WinePrefix:
         home = os.path.join(self.folder, "home")  # whatever Wine writes for the user stays here
         os.mkdir(home)
         self.env = dict(session.env, HOME=home, WINEPREFIX=self.path, WINEARCH="win32",
-                        WINEDEBUG="-all", TMPDIR=self.folder,  # Wine's server folder goes there
+                        WINEDEBUG="-all",
                         # no Mono or Gecko dialogs, no menu entries written to the host, and a
                         # crash ends the program instead of stopping it in the debugger
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d")
         self.env.pop("WINEPATH", None)
+        self.env.pop("TMPDIR", None)  # see make-wine-prefix.sh
         if language:
             name = LOCALES[language] + ".UTF-8"
             self.env.update(LOCPATH=locale_folder(), LANG=name, LC_ALL=name)
@@ -202,8 +203,7 @@ def make_template(folder):
     folder/home."""
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(os.path.join(folder, "home"))
-    make_prefix(os.path.join(folder, "prefix"),
-                dict(os.environ, HOME=os.path.join(folder, "home"), TMPDIR=folder))
+    make_prefix(os.path.join(folder, "prefix"), dict(os.environ, HOME=os.path.join(folder, "home")))
 
 
 def copy_prefix(template, folder):
