@@ -134,7 +134,9 @@ class SignedFilesTest(unittest.TestCase):
             files = [os.path.join(signed, INSTALLER)] + sorted(
                 path for path in glob.glob(os.path.join(work, "zip", "**", "*"), recursive=True) if is_pe(path))
             # The installer's own plugins, as it unpacks them when it starts.
-            temporary = glob.glob(os.path.join(prefix.path, "drive_c", "users", "*", "Temp"))[0]
+            # The user's TEMP: users\NAME\Temp up to Wine 8, users\NAME\AppData\Local\Temp in Wine 10.
+            temporary = next(path for name in ("Temp", os.path.join("AppData", "Local", "Temp"))
+                             for path in glob.glob(os.path.join(prefix.path, "drive_c", "users", "*", name)))
             before = set(os.listdir(temporary))
             setup = WindowsProgram(prefix, os.path.join(signed, INSTALLER), "Velmora Setup")
             try:
