@@ -47,9 +47,9 @@ Qt::WindowFlags windowFlags();
 // window is created, before it is first shown.
 void describeWindow(QWidget *window);
 
-// The frame that the window manager drew around a window it shows, once it has told it; nothing
-// before. (kwin maps a window before it says what frame it drew, and what Qt measures meanwhile
-// is not that frame.)
+// The frame that shows around a window, as the window manager tells it. On X11 nothing until it
+// has told it (kwin maps a window before it says what frame it drew, and what Qt measures
+// meanwhile is not that frame); Windows knows the frame of a window before it is shown.
 std::optional<QMargins> frameMargins(QWidget *window);
 
 // How the window's own font is best drawn here.
