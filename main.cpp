@@ -2,17 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "application.h"
-#include "desktop.h"
 #include "form1.h"
 #include "messageboxwarmup.h"
+#include "platform.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    Desktop::Startup desktop(argc, argv);
+    Platform::Startup startup(argc, argv);
     QApplication application(argc, argv);
-    desktop.applicationMade();
+    startup.applicationMade();
     setUpApplication();
 
     Form1 form;

@@ -4,13 +4,13 @@
 #include "form1.h"
 
 #include "commandbutton.h"
-#include "desktop.h"
 #include "durability.h"
 #include "failuremessage.h"
 #include "form1description.h"
 #include "garamondfont.h"
 #include "messagebox.h"
 #include "numberconversion.h"
+#include "platform.h"
 #include "windowplacement.h"
 
 #include <QCoreApplication>
@@ -67,7 +67,7 @@ void createControl(const ControlDescription &description, QWidget *parent)
 } // namespace
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent, Desktop::windowFlags())
+    : QWidget(parent, Platform::windowFlags())
 {
     const FormDescription &form = Form1Description;
     setObjectName(u"Form1"_s);
@@ -107,7 +107,7 @@ Form1::Form1(QWidget *parent)
     m_background = QPixmap::fromImage(texture.read());
     create();
     placeWindow(this, client);
-    Desktop::describeWindow(this);
+    Platform::describeWindow(this);
     Command1->setFocus();
 }
 

@@ -3,7 +3,7 @@
 
 #include "garamondfont.h"
 
-#include "desktop.h"
+#include "platform.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -48,6 +48,6 @@ QFont garamondFont(qreal pointSize, bool bold)
     font.setStyleHint(QFont::Serif);
     font.setPointSizeF(pointSize);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setHintingPreference(Desktop::fontHinting());
+    font.setHintingPreference(Platform::fontHinting());
     return font;
 }

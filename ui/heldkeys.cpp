@@ -3,7 +3,7 @@
 
 #include "heldkeys.h"
 
-#include "desktop.h"
+#include "platform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,7 +38,7 @@ protected:
     }
 
 private:
-    Desktop::KeyRepeats m_repeats;
+    Platform::KeyRepeats m_repeats;
     int m_actingKey = 0; // the key whose last new press reached a button
 };
 

@@ -3,8 +3,8 @@
 
 #include "messagebox.h"
 
-#include "desktop.h"
 #include "messageboxplacement.h"
+#include "platform.h"
 
 #include <QGridLayout>
 #include <QMessageBox>
@@ -35,8 +35,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override
     {
-        QMessageBox::showEvent(event); // gives the box its final size
-        Desktop::describeWindow(this); // before it is mapped: no minimise for it either
+        QMessageBox::showEvent(event);  // gives the box its final size
+        Platform::describeWindow(this); // before it is mapped: no minimise for it either
         if (parentWidget())
             placeBesideParent();
     }
@@ -47,11 +47,11 @@ private:
         QWidget *parent = parentWidget();
         QWidget *window = parent->window();
         const QMargins windowFrame =
-            Desktop::frameMargins(window).value_or(window->windowHandle()->frameMargins());
+            Platform::frameMargins(window).value_or(window->windowHandle()->frameMargins());
         // Before the box is mapped, X11 knows no frame for it yet, and move() would place its
         // client area where its frame should go. The window manager gives it the frame of its
         // window.
-        const QMargins frame = Desktop::frameMargins(this).value_or(windowFrame);
+        const QMargins frame = Platform::frameMargins(this).value_or(windowFrame);
         const auto onScreen = [parent](const QRect &rect) {
             return QRect(parent->mapToGlobal(rect.topLeft()), rect.size());
         };

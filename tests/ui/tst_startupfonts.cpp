@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The installed fonts left out at start-up (Desktop::Startup): the window, its
+// The installed fonts left out at start-up (Platform::Startup): the window, its
 // tooltips and its boxes look as they do with every installed font, the boxes are in the desktop's
 // font, and every character typed from a Latin or a Russian layout is drawn. The reference is this
 // program started again with --unfiltered FOLDER, in the same environment: it draws everything with
@@ -9,10 +9,10 @@
 // program does not know.
 
 #include "application.h"
-#include "desktop.h"
 #include "form1.h"
 #include "messagebox.h"
 #include "messageboxcatcher.h"
+#include "platform.h"
 #include "typedcharacters.h"
 
 #include <QDir>
@@ -229,11 +229,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     g_unfiltered = argc == 3 && qstrcmp(argv[1], "--unfiltered") == 0;
-    Desktop::Startup desktop(argc, argv);
+    Platform::Startup startup(argc, argv);
     QApplication application(argc, argv);
     // The reference leaves fontconfig to Qt, which then loads every installed font.
     if (!g_unfiltered)
-        desktop.applicationMade();
+        startup.applicationMade();
     setUpApplication();
     if (g_unfiltered) {
         writeDrawing(drawEverything(), QString::fromLocal8Bit(argv[2]));

@@ -3,7 +3,7 @@
 
 #include "windowplacement.h"
 
-#include "desktop.h"
+#include "platform.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -58,7 +58,7 @@ protected:
     {
         if (event->type() != QEvent::Expose || !m_window->windowHandle()->isExposed())
             return false;
-        if (const std::optional<QMargins> frame = Desktop::frameMargins(m_window)) {
+        if (const std::optional<QMargins> frame = Platform::frameMargins(m_window)) {
             const QRect placed = placedOnAScreen(m_client, *frame);
             if (placed != m_window->geometry())
                 m_window->setGeometry(placed);
@@ -78,6 +78,6 @@ private:
 void placeWindow(QWidget *window, const QRect &client)
 {
     window->setGeometry(
-        placedOnAScreen(client, Desktop::frameMargins(window).value_or(QMargins())));
+        placedOnAScreen(client, Platform::frameMargins(window).value_or(QMargins())));
     window->windowHandle()->installEventFilter(new FramedPlacement(window, client));
 }

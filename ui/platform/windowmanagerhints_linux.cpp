@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+// What a window of the program tells the X window manager: a tool window that can be moved and
+// closed, and neither resized, minimised, maximised nor made full screen, with no taskbar button.
 
-#include "windowmanagerhints_linux.h"
+#include "platform.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -174,7 +176,12 @@ const WindowManagerFacts &windowManagerFacts(xcb_connection_t *connection)
 
 } // namespace
 
-Qt::WindowFlags toolWindowFlags()
+namespace Platform {
+
+// Qt::Tool does it all on Windows. On X11 Qt makes a tool window transient for the program as a
+// whole, which kwin takes as leave to minimise it, with no way back: there it is a plain window
+// that describeWindow() describes.
+Qt::WindowFlags windowFlags()
 {
     if (!x11Connection())
         return Qt::Tool | Qt::MSWindowsFixedSizeDialogHint;
@@ -182,7 +189,8 @@ Qt::WindowFlags toolWindowFlags()
            Qt::MSWindowsFixedSizeDialogHint;
 }
 
-void describeToWindowManager(QWidget *widget)
+// Through the window's Motif hints, its EWMH state and type and its icon.
+void describeWindow(QWidget *widget)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection)
@@ -220,7 +228,9 @@ void describeToWindowManager(QWidget *widget)
     widget->installEventFilter(new StateRefusal(widget));
 }
 
-std::optional<QMargins> announcedFrame(QWidget *widget)
+// As the window manager tells it in _NET_FRAME_EXTENTS, which kwin sets only after it maps the
+// window. No frame without a window manager; off X11, the frame Qt knows.
+std::optional<QMargins> frameMargins(QWidget *widget)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection)
@@ -241,3 +251,5 @@ std::optional<QMargins> announcedFrame(QWidget *widget)
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3])) /
            widget->devicePixelRatio();
 }
+
+} // namespace Platform

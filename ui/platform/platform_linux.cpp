@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+// Linux's answers, but for what the window tells the window manager (windowmanagerhints_linux.cpp).
 
-#include "desktop.h"
 #include "fontconfigstartup_linux.h"
-#include "systemkeys.h"
-#include "windowmanagerhints_linux.h"
+#include "platform.h"
 
 #include <QByteArray>
+#include <QKeyEvent>
 #include <QtGlobal>
 
 namespace {
@@ -21,16 +21,9 @@ void chooseDisplayPlatform()
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb;wayland"));
 }
 
-// X and Wayland mark a repeat only while the key is held.
-class HeldKeys : public Desktop::KeyRepeats::SystemKeys
-{
-public:
-    bool confirmsRepeat(const QKeyEvent &) const override { return true; }
-};
-
 } // namespace
 
-namespace Desktop {
+namespace Platform {
 
 struct Startup::State
 {
@@ -54,29 +47,40 @@ void Startup::applicationMade()
     m_state->fonts.keepOnlyTheFontsDrawn();
 }
 
-Qt::WindowFlags windowFlags()
-{
-    return toolWindowFlags();
-}
-
-void describeWindow(QWidget *window)
-{
-    describeToWindowManager(window);
-}
-
-std::optional<QMargins> frameMargins(QWidget *window)
-{
-    return announcedFrame(window);
-}
-
 QFont::HintingPreference fontHinting()
 {
     return QFont::PreferDefaultHinting;
 }
 
-std::unique_ptr<KeyRepeats::SystemKeys> KeyRepeats::SystemKeys::make()
+// The key that last came up, and when.
+struct KeyRepeats::State
 {
-    return std::make_unique<HeldKeys>();
+    int releasedKey = 0;
+    quint64 releaseTime = 0;
+};
+
+KeyRepeats::KeyRepeats()
+    : m_state(std::make_unique<State>())
+{}
+
+KeyRepeats::~KeyRepeats() = default;
+
+bool KeyRepeats::isRepeat(const QKeyEvent &event)
+{
+    if (event.type() == QEvent::KeyRelease && !event.isAutoRepeat()) {
+        m_state->releasedKey = event.key();
+        m_state->releaseTime = event.timestamp();
+    }
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    // X and Wayland mark a repeat only while the key is held.
+    if (event.isAutoRepeat())
+        return true;
+    // X repeats a held key as a release and a press at one time, and Qt marks the pair only when
+    // the press has already arrived as it reads the release. A person cannot press a key again in
+    // the millisecond it came up. Events made by the program itself carry no time.
+    return event.timestamp() != 0 && event.key() == m_state->releasedKey &&
+           event.timestamp() == m_state->releaseTime;
 }
 
-} // namespace Desktop
+} // namespace Platform

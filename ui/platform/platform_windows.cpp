@@ -1,9 +1,8 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "desktop.h"
+#include "platform.h"
 #include "runningmutex_windows.h"
-#include "systemkeys.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -18,43 +17,6 @@
 #include <windows.h>
 
 namespace {
-
-// Qt marks a press as a repeat while it has seen no release of the key since the key's last
-// press. When a box closes on a key's press, the release may reach no window of the program
-// (under Wine it does not), and Qt marks the key's next new press as a repeat. Windows itself
-// says in each key message whether the key was down before it.
-class HeldKeys : public Desktop::KeyRepeats::SystemKeys, public QAbstractNativeEventFilter
-{
-public:
-    HeldKeys() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~HeldKeys() override
-    {
-        if (QCoreApplication *application = QCoreApplication::instance())
-            application->removeNativeEventFilter(this);
-    }
-    HeldKeys(const HeldKeys &) = delete;
-    HeldKeys &operator=(const HeldKeys &) = delete;
-
-    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
-    {
-        const auto *msg = static_cast<const MSG *>(message);
-        constexpr LPARAM WasDown = LPARAM(1) << 30;
-        if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
-            msg->wParam < m_wasDown.size())
-            m_wasDown[msg->wParam] = (msg->lParam & WasDown) != 0;
-        return false;
-    }
-
-    bool confirmsRepeat(const QKeyEvent &press) const override
-    {
-        // A press that the program made itself comes from no key message.
-        const quint32 key = press.nativeVirtualKey();
-        return key == 0 || key >= m_wasDown.size() || m_wasDown[key];
-    }
-
-private:
-    std::bitset<256> m_wasDown;
-};
 
 // Qt ends the program with its last window only if that window has no owner.
 class EndsTheProgramWhenClosed : public QObject
@@ -73,7 +35,7 @@ protected:
 
 } // namespace
 
-namespace Desktop {
+namespace Platform {
 
 struct Startup::State
 {
@@ -142,9 +104,49 @@ QFont::HintingPreference fontHinting()
     return QFont::PreferVerticalHinting;
 }
 
-std::unique_ptr<KeyRepeats::SystemKeys> KeyRepeats::SystemKeys::make()
+// Qt marks a press as a repeat while it has seen no release of the key since the key's last
+// press. When a box closes on a key's press, the release may reach no window of the program
+// (under Wine it does not), and Qt marks the key's next new press as a repeat. Windows itself
+// says in each key message whether the key was down before it.
+struct KeyRepeats::State : QAbstractNativeEventFilter
 {
-    return std::make_unique<HeldKeys>();
+    State() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~State() override
+    {
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->removeNativeEventFilter(this);
+    }
+    State(const State &) = delete;
+    State &operator=(const State &) = delete;
+    State(State &&) = delete;
+    State &operator=(State &&) = delete;
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *msg = static_cast<const MSG *>(message);
+        constexpr LPARAM WasDown = LPARAM(1) << 30;
+        if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
+            msg->wParam < wasDown.size())
+            wasDown[msg->wParam] = (msg->lParam & WasDown) != 0;
+        return false;
+    }
+
+    std::bitset<256> wasDown;
+};
+
+KeyRepeats::KeyRepeats()
+    : m_state(std::make_unique<State>())
+{}
+
+KeyRepeats::~KeyRepeats() = default;
+
+bool KeyRepeats::isRepeat(const QKeyEvent &event)
+{
+    if (event.type() != QEvent::KeyPress || !event.isAutoRepeat())
+        return false;
+    // A press that the program made itself comes from no key message.
+    const quint32 key = event.nativeVirtualKey();
+    return key == 0 || key >= m_state->wasDown.size() || m_state->wasDown[key];
 }
 
-} // namespace Desktop
+} // namespace Platform

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the program asks of the system it runs on. Each system answers in a file of its own,
-// which CMake picks: desktop_linux.cpp, desktop_windows.cpp.
+// What the program asks of the system it runs on. Each system answers in files of its own, which
+// CMake picks: platform_linux.cpp with windowmanagerhints_linux.cpp, and platform_windows.cpp.
 #pragma once
 
 #include <QFont>
@@ -15,7 +15,7 @@
 class QKeyEvent;
 class QWidget;
 
-namespace Desktop {
+namespace Platform {
 
 // The program's start on its desktop, for as long as main() runs. Made before the QApplication,
 // with the command line as main() has it: on Linux it chooses the display platform and loads
@@ -47,9 +47,7 @@ Qt::WindowFlags windowFlags();
 // window is created, before it is first shown.
 void describeWindow(QWidget *window);
 
-// The frame that shows around a window, as the window manager tells it. On X11 nothing until it
-// has told it (kwin maps a window before it says what frame it drew, and what Qt measures
-// meanwhile is not that frame); Windows knows the frame of a window before it is shown.
+// The frame that shows around a window, as the window manager tells it; nothing until it has.
 std::optional<QMargins> frameMargins(QWidget *window);
 
 // How the window's own font is best drawn here.
@@ -68,12 +66,9 @@ public:
     // True for a press that repeats a key held down since an earlier press; notes releases.
     bool isRepeat(const QKeyEvent &event);
 
-    class SystemKeys; // what each system adds
-
 private:
-    std::unique_ptr<SystemKeys> m_system;
-    int m_releasedKey = 0;
-    quint64 m_releaseTime = 0;
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
-} // namespace Desktop
+} // namespace Platform
