@@ -3,10 +3,10 @@
 
 #include "accessibleroles.h"
 
+#include "form1.h"
+
 #include <QAccessibleWidget>
 #include <QMessageBox>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -25,12 +25,12 @@ public:
     }
 };
 
-QAccessibleInterface *accessibleWindow(const QString &className, QObject *object)
+QAccessibleInterface *accessibleWindow(const QString &, QObject *object)
 {
-    if (className == u"Form1"_s)
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
-    if (className == u"QMessageBox"_s)
-        return new MessageBoxAccessible(static_cast<QMessageBox *>(object));
+    if (auto *form = qobject_cast<Form1 *>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    if (auto *box = qobject_cast<QMessageBox *>(object))
+        return new MessageBoxAccessible(box);
     return nullptr;
 }
 

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -46,22 +47,19 @@ void centreCapitals(QLineEdit *field)
     field->setTextMargins(0, 0, 0, -std::max(extra, 0));
 }
 
-void createControl(const ControlDescription &description, QWidget *parent)
+template <typename Control>
+Control *createControl(const ControlDescription &description, QWidget *parent)
 {
-    QWidget *control = nullptr;
-    if (description.kind == ControlKind::PushButton) {
-        control = new CommandButton(QString::fromUtf8(description.caption), parent);
-    } else {
-        auto *textBox = new QLineEdit(QString::fromUtf8(description.caption), parent);
-        textBox->setMaxLength(std::numeric_limits<int>::max());
-        control = textBox;
-    }
+    auto *control = new Control(QString::fromUtf8(description.caption), parent);
     control->setObjectName(QString::fromUtf8(description.name));
     control->setGeometry(
         pixels(description.left, description.top, description.width, description.height));
     control->setFont(garamondFont(description.font.pointSize, description.font.bold));
-    if (auto *textBox = qobject_cast<QLineEdit *>(control))
-        centreCapitals(textBox);
+    if constexpr (std::is_same_v<Control, QLineEdit>) {
+        control->setMaxLength(std::numeric_limits<int>::max());
+        centreCapitals(control);
+    }
+    return control;
 }
 
 } // namespace
@@ -76,13 +74,12 @@ Form1::Form1(QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose);
 
     // Created in tab order, which is the order of Qt's focus chain.
-    for (const ControlDescription &description : form.controls)
-        createControl(description, this);
-    Text1 = findChild<QLineEdit *>(u"Text1"_s);
-    Text2 = findChild<QLineEdit *>(u"Text2"_s);
-    Command1 = findChild<QPushButton *>(u"Command1"_s);
-    Command2 = findChild<QPushButton *>(u"Command2"_s);
-    Command3 = findChild<QPushButton *>(u"Command3"_s);
+    const auto &[command1, text2, text1, command2, command3] = form.controls;
+    Command1 = createControl<CommandButton>(command1, this);
+    Text2 = createControl<QLineEdit>(text2, this);
+    Text1 = createControl<QLineEdit>(text1, this);
+    Command2 = createControl<CommandButton>(command2, this);
+    Command3 = createControl<CommandButton>(command3, this);
 
     // The fields have no labels on the window.
     Text1->setToolTip(u"Текущая прочность"_s);

@@ -1,13 +1,12 @@
 // SPDX-FileCopyrightText: 2026 Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calculator window as it is stored: sizes in twips, controls in tab order.
+// The calculator window as it is stored: sizes in twips, controls in tab order (Form1 makes each
+// as the kind its name says).
 #pragma once
 
 #include <array>
 
 inline constexpr int TwipsPerPixel = 15; // at 96 dots per inch
-
-enum class ControlKind { PushButton, TextBox };
 
 struct FontDescription
 {
@@ -21,7 +20,6 @@ inline constexpr FontDescription FieldFont{14.25, true};
 struct ControlDescription
 {
     const char *name;
-    ControlKind kind;
     const char *caption; // UTF-8
     int left, top, width, height;
     FontDescription font;
@@ -38,11 +36,11 @@ struct FormDescription
 inline constexpr FormDescription Form1Description{
     "Калькулятор", 8730, 4650, 2430, 2055,
     {{
-        {"Command1", ControlKind::PushButton, "Посчитать прочность вещи", 240, 600, 1935, 735, ButtonFont},
-        {"Text2", ControlKind::TextBox, "", 1320, 120, 495, 375, FieldFont},
-        {"Text1", ControlKind::TextBox, "", 480, 120, 495, 375, FieldFont},
-        {"Command2", ControlKind::PushButton, "Инфо", 240, 1440, 855, 375, ButtonFont},
-        {"Command3", ControlKind::PushButton, "Выход", 1320, 1440, 855, 375, ButtonFont},
+        {"Command1", "Посчитать прочность вещи", 240, 600, 1935, 735, ButtonFont},
+        {"Text2", "", 1320, 120, 495, 375, FieldFont},
+        {"Text1", "", 480, 120, 495, 375, FieldFont},
+        {"Command2", "Инфо", 240, 1440, 855, 375, ButtonFont},
+        {"Command3", "Выход", 1320, 1440, 855, 375, ButtonFont},
     }},
 };
 // clang-format on

@@ -27,9 +27,10 @@ public:
                       QMessageBox::Ok, parent)
         , m_keep(keep)
     {
-        auto *grid = static_cast<QGridLayout *>(layout());
-        grid->addItem(new QSpacerItem(MinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        if (auto *grid = qobject_cast<QGridLayout *>(layout()))
+            grid->addItem(
+                new QSpacerItem(MinimumWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
     }
 
 protected:

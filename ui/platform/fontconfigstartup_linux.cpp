@@ -20,29 +20,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct PatternDeleter
+template <auto Release> struct Deleter
 {
-    void operator()(FcPattern *pattern) const { FcPatternDestroy(pattern); }
+    template <typename Object> void operator()(Object *object) const { Release(object); }
 };
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
-
-struct CharSetDeleter
-{
-    void operator()(FcCharSet *set) const { FcCharSetDestroy(set); }
-};
-using CharSet = std::unique_ptr<FcCharSet, CharSetDeleter>;
-
-struct CacheDeleter
-{
-    void operator()(FcCache *cache) const { FcDirCacheUnload(cache); }
-};
-using Cache = std::unique_ptr<FcCache, CacheDeleter>;
-
-struct FontSetDeleter
-{
-    void operator()(FcFontSet *set) const { FcFontSetDestroy(set); }
-};
-using FontSet = std::unique_ptr<FcFontSet, FontSetDeleter>;
+using Pattern = std::unique_ptr<FcPattern, Deleter<FcPatternDestroy>>;
+using CharSet = std::unique_ptr<FcCharSet, Deleter<FcCharSetDestroy>>;
+using Cache = std::unique_ptr<FcCache, Deleter<FcDirCacheUnload>>;
+using FontSet = std::unique_ptr<FcFontSet, Deleter<FcFontSetDestroy>>;
 
 // The platform themes whose fonts all reach the widgets through the theme's font table, which
 // QApplication::font() reads. Another theme may give its fonts some other way.

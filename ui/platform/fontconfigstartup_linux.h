@@ -19,14 +19,10 @@ public:
     FontconfigStartup(FontconfigStartup &&) = delete;
     FontconfigStartup &operator=(FontconfigStartup &&) = delete;
 
-    // Builds fontconfig's set of installed fonts, once, and makes the configuration current. The
-    // set holds only the fonts the program draws with: the face of the desktop's font, as the
-    // platform theme names it, and the faces fontconfig falls back to for the characters typed
-    // from a Latin or a Russian layout that it lacks. Qt reads and registers every installed font
-    // at the first text, at a cost that grows with their number; the window's Garamond is the
-    // program's own and is added apart. Under a platform theme that may give the widgets fonts by
-    // other ways, nothing is left out. Call once the QApplication is made, before any text is laid
-    // out.
+    // Builds fontconfig's set of installed fonts with only those the program draws with, which
+    // Qt then reads at the first text instead of every installed one (docs/performance.md), and
+    // makes the configuration current. Call once the QApplication is made, before any text is
+    // laid out.
     void keepOnlyTheFontsDrawn();
 
 private:
