@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -493,7 +494,12 @@ void TestForm1::heldKeys_data()
                : key == u"5"_s   ? QString(21, u'5')
                                  : QString();
     };
-    for (const QString &how : {u"marked"_s, u"unmarked"_s, u"mixed"_s}) {
+    // X repeats a held key as a release and a press at one time, which Qt does not always mark;
+    // Windows marks every repeat in its key message.
+    QStringList marks = {u"marked"_s};
+    if (QSysInfo::kernelType() == u"linux"_s)
+        marks << u"unmarked"_s << u"mixed"_s;
+    for (const QString &how : std::as_const(marks)) {
         for (const QString &key : {u"Return"_s, u"Enter"_s, u"Space"_s}) {
             // A held key opens one box, which its own repeats cannot close.
             QTest::addRow("%s %s on a button", qPrintable(how), qPrintable(key))
