@@ -61,7 +61,35 @@ QWidget *focusedWidget()
                : nullptr;
 }
 
+// A key as the held-key steps press it.
+struct KeyStroke
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char16_t *text;
+};
+constexpr KeyStroke ReturnKey{"Return", Qt::Key_Return, Qt::NoModifier, u"\r"};
+constexpr KeyStroke EnterKey{"Enter", Qt::Key_Enter, Qt::KeypadModifier, u"\r"};
+constexpr KeyStroke SpaceKey{"Space", Qt::Key_Space, Qt::NoModifier, u" "};
+constexpr KeyStroke EscapeKey{"Escape", Qt::Key_Escape, Qt::NoModifier, u"\x1b"};
+constexpr KeyStroke FiveKey{"5", Qt::Key_5, Qt::NoModifier, u"5"};
+
+// How a step presses its key: pressed and released once; the same with its press marked as a
+// repeat, as under Wine after a box closed on the key's last press and its release went to no
+// window; or held down for 20 repeats, marked as repeats, unmarked, or mixed (the first unmarked,
+// the others marked).
+enum class Press { Tap, TapAstray, HeldMarked, HeldUnmarked, HeldMixed };
+
+struct KeyStep
+{
+    KeyStroke key;
+    Press press;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(KeyStep)
 
 class TestForm1 : public QObject
 {
@@ -480,40 +508,42 @@ void TestForm1::enterClicksTheFocusedButton()
 void TestForm1::heldKeys_data()
 {
     QTest::addColumn<QString>("focus");
-    // Steps, separated by "; ": "hold KEY HOW" holds a key down for 20 repeats, marked as
-    // repeats, unmarked, or mixed (the first unmarked, the others marked); "tap KEY" presses and
-    // releases it; "tap KEY astray" as well, its press marked as a repeat, as under Wine after
-    // a box closed on the key's last press and its release went to no window.
-    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QList<KeyStep>>("steps");
     QTest::addColumn<QString>("after"); // after each step: the boxes opened so far, and the last
     QTest::addColumn<QString>("typed"); // what the field with the focus shows at the end
 
-    const auto typedBy = [](const QString &key) {
-        return key == u"Space"_s ? QString(21, u' ')
-               : key == u"5"_s   ? QString(21, u'5')
-                                 : QString();
-    };
-    for (const QString &how : {u"marked"_s, u"unmarked"_s, u"mixed"_s}) {
-        for (const QString &key : {u"Return"_s, u"Enter"_s, u"Space"_s}) {
+    const auto held = {std::pair{"marked", Press::HeldMarked},
+                       {"unmarked", Press::HeldUnmarked},
+                       {"mixed", Press::HeldMixed}};
+    const auto clicking = {
+        std::pair{ReturnKey, QString()}, {EnterKey, QString()}, {SpaceKey, QString(21, u' ')}};
+    for (const auto &[how, hold] : held) {
+        for (const auto &[key, typed] : clicking) {
             // A held key opens one box, which its own repeats cannot close.
-            QTest::addRow("%s %s on a button", qPrintable(how), qPrintable(key))
-                << "Command1" << u"hold %1 %2; tap Escape"_s.arg(key, how) << "1 up; 1 closed"
+            QTest::addRow("%s %s on a button", how, key.name)
+                << "Command1" << QList<KeyStep>{{key, hold}, {EscapeKey, Press::Tap}}
+                << "1 up; 1 closed"
                 << "";
             // Held on the box, it closes it, and its repeats open no other box.
-            QTest::addRow("%s %s on a box", qPrintable(how), qPrintable(key))
-                << "Command1" << u"tap Return; hold %1 %2"_s.arg(key, how) << "1 up; 1 closed"
+            QTest::addRow("%s %s on a box", how, key.name)
+                << "Command1" << QList<KeyStep>{{ReturnKey, Press::Tap}, {key, hold}}
+                << "1 up; 1 closed"
                 << "";
             // A field takes every repeat, as everywhere; Return and Enter click nothing there.
-            QTest::addRow("%s %s in a field", qPrintable(how), qPrintable(key))
-                << "Text1" << u"hold %1 %2"_s.arg(key, how) << "0 closed" << typedBy(key);
+            QTest::addRow("%s %s in a field", how, key.name)
+                << "Text1" << QList<KeyStep>{{key, hold}} << "0 closed" << typed;
         }
-        QTest::addRow("%s 5 in a field", qPrintable(how))
-            << "Text1" << u"hold 5 %1"_s.arg(how) << "0 closed" << typedBy(u"5"_s);
+        QTest::addRow("%s 5 in a field", how)
+            << "Text1" << QList<KeyStep>{{FiveKey, hold}} << "0 closed" << QString(21, u'5');
     }
     // A press of another key than the one that opened the box closes it, even marked.
-    for (const QString &key : {u"Return"_s, u"Enter"_s, u"Space"_s}) {
-        QTest::addRow("Escape astray on a box opened by %s", qPrintable(key))
-            << "Command1" << u"tap %1; tap Escape; tap %1; tap Escape astray"_s.arg(key)
+    for (const auto &key : {ReturnKey, EnterKey, SpaceKey}) {
+        QTest::addRow("Escape astray on a box opened by %s", key.name)
+            << "Command1"
+            << QList<KeyStep>{{key, Press::Tap},
+                              {EscapeKey, Press::Tap},
+                              {key, Press::Tap},
+                              {EscapeKey, Press::TapAstray}}
             << "1 up; 1 closed; 2 up; 2 closed"
             << "";
     }
@@ -522,7 +552,7 @@ void TestForm1::heldKeys_data()
 void TestForm1::heldKeys()
 {
     QFETCH(QString, focus);
-    QFETCH(QString, steps);
+    QFETCH(QList<KeyStep>, steps);
     QFETCH(QString, after);
     QFETCH(QString, typed);
 
@@ -535,36 +565,26 @@ void TestForm1::heldKeys()
     QTRY_COMPARE(QApplication::focusWidget(), focused);
     BoxCounter boxes;
 
-    const QHash<QString, std::pair<Qt::Key, QString>> keys{
-        {u"Return"_s, {Qt::Key_Return, u"\r"_s}},
-        {u"Enter"_s, {Qt::Key_Enter, u"\r"_s}},
-        {u"Space"_s, {Qt::Key_Space, u" "_s}},
-        {u"Escape"_s, {Qt::Key_Escape, u"\x1b"_s}},
-        {u"5"_s, {Qt::Key_5, u"5"_s}},
-    };
     // Each key event goes to whatever has the focus then, the box once it is up, from a timer of
     // its own: Qt fires no timer again while its last timeout still runs, as it does while the box
     // opened by one key is up. Times are in milliseconds, as X counts them.
     QList<std::function<void()>> script;
     quint64 time = 1000;
     QStringList seen;
-    for (const QString &step : steps.split(u"; "_s)) {
-        const QStringList words = step.split(u' ');
-        const auto [key, text] = keys.value(words.at(1));
-        const QString how = words.value(2);
-        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-        const auto stroke = [&, pressed = key, typed = text](QEvent::Type type, bool marked) {
+    for (const auto &[key, press] : std::as_const(steps)) {
+        const auto stroke = [&, key = key](QEvent::Type type, bool marked) {
             script << [=] {
-                QKeyEvent event(type, pressed, modifiers, typed, marked);
+                QKeyEvent event(type, key.key, key.modifiers, QString::fromUtf16(key.text), marked);
                 event.setTimestamp(time);
                 QApplication::sendEvent(QApplication::focusWidget(), &event);
             };
         };
-        stroke(QEvent::KeyPress, how == u"astray"_s);
-        if (words.at(0) == u"hold"_s) {
+        stroke(QEvent::KeyPress, press == Press::TapAstray);
+        if (press != Press::Tap && press != Press::TapAstray) {
             for (int repeat = 0; repeat < 20; ++repeat) {
                 time += 33;
-                const bool marked = how == u"marked"_s || (how == u"mixed"_s && repeat > 0);
+                const bool marked =
+                    press == Press::HeldMarked || (press == Press::HeldMixed && repeat > 0);
                 stroke(QEvent::KeyRelease, marked);
                 stroke(QEvent::KeyPress, marked);
             }
@@ -595,7 +615,7 @@ void TestForm1::heldKeys()
 
     runNext();
     QTRY_VERIFY_WITH_TIMEOUT(script.isEmpty(), 90000);
-    QTRY_COMPARE(seen.size(), int(steps.count(u';') + 1));
+    QTRY_COMPARE(seen.size(), steps.size());
     QCOMPARE(seen.join(u"; "_s), after);
     QVERIFY2(!QApplication::activeModalWidget(), "a box is still up");
     if (auto *field = qobject_cast<QLineEdit *>(focused))
