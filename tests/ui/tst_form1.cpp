@@ -24,34 +24,6 @@ using namespace Qt::StringLiterals;
 namespace {
 const auto AboutText =
     u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."_s;
-// Counts the message boxes shown while it lives.
-struct BoxCounter : QObject
-{
-    BoxCounter() { qApp->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched))
-            ++opened;
-        return false;
-    }
-    int opened = 0;
-};
-
-// Closes a box still up after 30 s, so that a test that fails to dismiss it fails instead of
-// hanging; active while it has not fired.
-struct ModalWatchdog : QTimer
-{
-    ModalWatchdog()
-    {
-        setSingleShot(true);
-        connect(this, &QTimer::timeout, [] {
-            if (auto *stuck = QApplication::activeModalWidget())
-                stuck->close();
-        });
-        start(30000);
-    }
-};
-
 // The widget with the focus, once one has it (a box that closed gives it back a moment later),
 // else null: a key is sent nowhere else.
 QWidget *focusedWidget()
@@ -556,14 +528,13 @@ void TestForm1::heldKeys()
     QFETCH(QString, after);
     QFETCH(QString, typed);
 
-    m_boxes.reset(); // the keys answer the box here
+    m_boxes = std::make_unique<MessageBoxCatcher>(nullptr, MessageBoxCatcher::Answer::ByTheTest);
     showForm();
     control<QLineEdit>("Text1")->setText(focus == u"Text1"_s ? QString() : u"5"_s);
     control<QLineEdit>("Text2")->setText(u"10"_s);
     auto *focused = control<QWidget>(qPrintable(focus));
     focused->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), focused);
-    BoxCounter boxes;
 
     // Each key event goes to whatever has the focus then, the box once it is up, from a timer of
     // its own: Qt fires no timer again while its last timeout still runs, as it does while the box
@@ -594,7 +565,7 @@ void TestForm1::heldKeys()
         time += 500;
         script << [&] {
             const QWidget *box = QApplication::activeModalWidget();
-            seen << u"%1 %2"_s.arg(boxes.opened)
+            seen << u"%1 %2"_s.arg(m_boxes->seen.size())
                         .arg(box && box->isVisible() ? u"up"_s : u"closed"_s);
         };
     }
@@ -611,8 +582,6 @@ void TestForm1::heldKeys()
         QTimer::singleShot(2, &pending, runNext);
         step();
     };
-    const ModalWatchdog watchdog;
-
     runNext();
     QTRY_VERIFY_WITH_TIMEOUT(script.isEmpty(), 90000);
     QTRY_COMPARE(seen.size(), steps.size());
@@ -620,7 +589,7 @@ void TestForm1::heldKeys()
     QVERIFY2(!QApplication::activeModalWidget(), "a box is still up");
     if (auto *field = qobject_cast<QLineEdit *>(focused))
         QCOMPARE(field->text(), typed);
-    QVERIFY(watchdog.isActive());
+    QVERIFY(!m_boxes->closedAStuckBox());
 }
 
 void TestForm1::calculate_data()
@@ -755,21 +724,16 @@ void TestForm1::windowIsBlockedWhileABoxIsUp()
 
 void TestForm1::messageBoxIsDismissedWithTheKeyboard()
 {
-    m_boxes.reset(); // this test answers the box itself
+    m_boxes = std::make_unique<MessageBoxCatcher>(nullptr, MessageBoxCatcher::Answer::ByTheTest);
     showForm();
-    SeenMessageBox seen{};
-    bool closed = false;
-    QTimer::singleShot(0, this, [&] {
+    QTimer::singleShot(0, this, [] {
         QTRY_VERIFY(QApplication::activeModalWidget());
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        seen = seenMessageBox(*box, {});
-        QTest::keyClick(box, Qt::Key_Return);
-        closed = true;
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
     });
-    const ModalWatchdog watchdog;
     clickCalculate(u"5"_s, u"10"_s);
-    QVERIFY2(closed, "the message box was not dismissed by Return");
+    QVERIFY2(!m_boxes->closedAStuckBox(), "the message box was not dismissed by Return");
+    QCOMPARE(m_boxes->seen.size(), 1);
+    const SeenMessageBox &seen = m_boxes->seen.first();
     QCOMPARE(seen.title, u"Velmora"_s);
     QCOMPARE(seen.text, u"50"_s);
     QCOMPARE(seen.icon, QMessageBox::NoIcon);

@@ -31,7 +31,7 @@ void TestSession::thousandClicks()
     auto *maximum = form.findChild<QLineEdit *>(u"Text2"_s);
     auto *calculate = form.findChild<QPushButton *>(u"Command1"_s);
     auto *info = form.findChild<QPushButton *>(u"Command2"_s);
-    MessageBoxCatcher boxes([] { return QString(); });
+    MessageBoxCatcher boxes;
 
     struct Step
     {
