@@ -599,16 +599,13 @@ void TestForm1::calculate_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("fieldsBehind");
 
+    // The window's part only: it hands the fields and the user's locale to the calculation, shows
+    // the fields it repaired and its total or its failure. The calculation's cases are tested in
+    // tests/calc, the failure texts in tst_failuremessage.
     // clang-format off
-    QTest::newRow("used item") << "5" << "10" << "50" << "5|10";
-    QTest::newRow("broken item repaired") << "0" << "10" << "45" << "9|9";
-    QTest::newRow("comma fraction") << "1" << "1,5" << "1,375" << "1|1,5";
-    QTest::newRow("point fraction") << "1" << "1.5" << "1,375" << "1|1.5";
-    QTest::newRow("empty fields") << "" << "" << u"Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная прочность) должны быть числа, например 12 или 1,5."_s << "|";
-    QTest::newRow("maximum empty") << "5" << "" << u"В правом поле (максимальная прочность) должно быть число, например 12 или 1,5."_s << "5|";
-    QTest::newRow("current not a number") << u"пять"_s << "10" << u"В левом поле (текущая прочность) должно быть число, например 12 или 1,5."_s << u"пять|10"_s;
-    QTest::newRow("maximum too large") << "0" << "1e200" << u"Число в правом поле (максимальная прочность) слишком велико для расчёта."_s << "0|1e200";
-    QTest::newRow("current too large") << "1e400" << "10" << u"Число в левом поле (текущая прочность) слишком велико для расчёта."_s << "1e400|10";
+    QTest::newRow("total") << "1" << "1,5" << "1,375" << "1|1,5";
+    QTest::newRow("total of a repaired item") << "0" << "10" << "45" << "9|9";
+    QTest::newRow("failure") << "5" << "" << u"В правом поле (максимальная прочность) должно быть число, например 12 или 1,5."_s << "5|";
     // clang-format on
 }
 
