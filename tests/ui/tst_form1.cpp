@@ -7,6 +7,7 @@
 #include "fieldink.h"
 #include "form1.h"
 #include "messageboxcatcher.h"
+#include "messagetexts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -22,8 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const auto AboutText =
-    u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."_s;
 // The widget with the focus, once one has it (a box that closed gives it back a moment later),
 // else null: a key is sent nowhere else.
 QWidget *focusedWidget()
@@ -449,7 +448,7 @@ void TestForm1::enterClicksTheFocusedButton_data()
     QTest::addColumn<QString>("message");
 
     // clang-format off
-    for (const auto &[name, message] : {std::pair{"Command1", u"50"_s}, {"Command2", AboutText}}) {
+    for (const auto &[name, message] : {std::pair{"Command1", u"50"_s}, {"Command2", MessageText::About.toString()}}) {
         QTest::addRow("Return on %s", name) << name << int(Qt::Key_Return) << int(Qt::NoModifier) << message;
         QTest::addRow("keypad Enter on %s", name) << name << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << message;
     }
@@ -605,7 +604,7 @@ void TestForm1::calculate_data()
     // clang-format off
     QTest::newRow("total") << "1" << "1,5" << "1,375" << "1|1,5";
     QTest::newRow("total of a repaired item") << "0" << "10" << "45" << "9|9";
-    QTest::newRow("failure") << "5" << "" << u"В правом поле (максимальная прочность) должно быть число, например 12 или 1,5."_s << "5|";
+    QTest::newRow("failure") << "5" << "" << MessageText::MaximumNotANumber.toString() << "5|";
     // clang-format on
 }
 
@@ -635,11 +634,8 @@ void TestForm1::userGoesOnAfterAFailure()
     QStringList messages;
     for (const SeenMessageBox &box : std::as_const(m_boxes->seen))
         messages << box.text + u" over "_s + box.fieldsBehind;
-    QCOMPARE(
-        messages,
-        (QStringList{u"В правом поле (максимальная прочность) должно быть число, например 12 или "
-                     u"1,5. over 0|"_s,
-                     u"45 over 9|9"_s, u"45 over 9|9"_s}));
+    QCOMPARE(messages, (QStringList{MessageText::MaximumNotANumber.toString() + u" over 0|"_s,
+                                    u"45 over 9|9"_s, u"45 over 9|9"_s}));
 }
 
 void TestForm1::aboutBox()
@@ -653,7 +649,7 @@ void TestForm1::aboutBox()
     QCOMPARE(m_boxes->seen.size(), 2);
     for (const SeenMessageBox &box : std::as_const(m_boxes->seen)) {
         QCOMPARE(box.title, u"Velmora"_s);
-        QCOMPARE(box.text, AboutText);
+        QCOMPARE(box.text, MessageText::About);
         QCOMPARE(box.fieldsBehind, u"3|7,5"_s);
     }
     QCOMPARE(fieldsShown(), u"3|7,5"_s);
