@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -483,12 +484,14 @@ void TestForm1::heldKeys_data()
     QTest::addColumn<QString>("after"); // after each step: the boxes opened so far, and the last
     QTest::addColumn<QString>("typed"); // what the field with the focus shows at the end
 
-    const auto held = {std::pair{"marked", Press::HeldMarked},
-                       {"unmarked", Press::HeldUnmarked},
-                       {"mixed", Press::HeldMixed}};
+    // X repeats a held key as a release and a press at one time, which Qt does not always mark;
+    // Windows marks every repeat in its key message.
+    QList<std::pair<const char *, Press>> held{{"marked", Press::HeldMarked}};
+    if (QSysInfo::kernelType() == u"linux"_s)
+        held << std::pair{"unmarked", Press::HeldUnmarked} << std::pair{"mixed", Press::HeldMixed};
     const auto clicking = {
         std::pair{ReturnKey, QString()}, {EnterKey, QString()}, {SpaceKey, QString(21, u' ')}};
-    for (const auto &[how, hold] : held) {
+    for (const auto &[how, hold] : std::as_const(held)) {
         for (const auto &[key, typed] : clicking) {
             // A held key opens one box, which its own repeats cannot close.
             QTest::addRow("%s %s on a button", how, key.name)
