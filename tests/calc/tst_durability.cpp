@@ -153,6 +153,7 @@ void TestDurability::calculateCommand_data()
     QTest::newRow("current empty") << "en_US" << "" << "10" << nothing << failed(mismatch, Field::Current);
     QTest::newRow("maximum empty") << "en_US" << "5" << "" << nothing << failed(mismatch, Field::Maximum);
     QTest::newRow("current has a word") << "ru_RU" << u"5 штук"_s << "10" << nothing << failed(mismatch, Field::Current);
+    QTest::newRow("current is a word") << "ru_RU" << u"пять"_s << "10" << nothing << failed(mismatch, Field::Current);
     QTest::newRow("current is nan") << "en_US" << "nan" << "10" << nothing << failed(mismatch, Field::Current);
     QTest::newRow("broken, maximum bad") << "en_US" << "0" << "abc" << nothing << failed(mismatch, Field::Maximum);
     QTest::newRow("current too large") << "en_US" << "1e400" << "10" << nothing << failed(overflow, Field::Current);

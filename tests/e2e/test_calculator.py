@@ -5,6 +5,7 @@
 
 import os
 import subprocess
+import sys
 import time
 import unittest
 
@@ -13,7 +14,8 @@ from xsession import Calculator, XSession, contains, intersect, run, wait_for
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 CURRENT, MAXIMUM = "Текущая прочность", "Максимальная прочность"
 CALCULATE, INFO, EXIT = "Посчитать прочность вещи", "Инфо", "Выход"
-ABOUT = "Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))  # messagetexts
+from messagetexts import ABOUT, BOTH_EMPTY, RUSSIAN_EXAMPLES
 
 
 def setUpModule():
@@ -164,8 +166,7 @@ class CalculateTest(CalculatorTestCase):
 
     def test_bad_field_is_reported_and_the_program_goes_on(self):
         text, behind = self.calculate_and_read()  # both fields empty
-        self.assertEqual(text, "Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная "
-                               "прочность) должны быть числа, например 12 или 1,5.")
+        self.assertEqual(text, BOTH_EMPTY + RUSSIAN_EXAMPLES)
         self.assertEqual(behind, ("", ""))
         self.assertIsNone(self.calculator.process.poll(), "the program ended")
         self.enter("5", "10")

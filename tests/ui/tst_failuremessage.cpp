@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "failuremessage.h"
+#include "messagetexts.h"
 
 #include <QTest>
 
@@ -28,11 +29,11 @@ void TestFailureMessage::message_data()
     const auto overflow = FailureKind::Overflow;
     // clang-format off
     QTest::newRow("current, ru") << "ru_RU" << CalculationFailure{mismatch, Field::Current}
-        << u"В левом поле (текущая прочность) должно быть число, например 12 или 1,5."_s;
+        << MessageText::CurrentNotANumber.toString();
     QTest::newRow("maximum, ru") << "ru_RU" << CalculationFailure{mismatch, Field::Maximum}
-        << u"В правом поле (максимальная прочность) должно быть число, например 12 или 1,5."_s;
+        << MessageText::MaximumNotANumber.toString();
     QTest::newRow("both empty, ru") << "ru_RU" << CalculationFailure{mismatch, Field::Maximum, true}
-        << u"Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная прочность) должны быть числа, например 12 или 1,5."_s;
+        << MessageText::BothEmpty.toString();
     QTest::newRow("current, en") << "en_US" << CalculationFailure{mismatch, Field::Current}
         << u"В левом поле (текущая прочность) должно быть число, например 12 или 1.5."_s;
     QTest::newRow("maximum, en") << "en_US" << CalculationFailure{mismatch, Field::Maximum}
@@ -40,9 +41,9 @@ void TestFailureMessage::message_data()
     QTest::newRow("both empty, en") << "en_US" << CalculationFailure{mismatch, Field::Maximum, true}
         << u"Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная прочность) должны быть числа, например 12 или 1.5."_s;
     QTest::newRow("current too large") << "ru_RU" << CalculationFailure{overflow, Field::Current}
-        << u"Число в левом поле (текущая прочность) слишком велико для расчёта."_s;
+        << MessageText::CurrentTooLarge.toString();
     QTest::newRow("maximum too large") << "en_US" << CalculationFailure{overflow, Field::Maximum}
-        << u"Число в правом поле (максимальная прочность) слишком велико для расчёта."_s;
+        << MessageText::MaximumTooLarge.toString();
     // clang-format on
 }
 

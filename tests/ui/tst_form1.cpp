@@ -7,6 +7,7 @@
 #include "fieldink.h"
 #include "form1.h"
 #include "messageboxcatcher.h"
+#include "messagetexts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -23,36 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const auto AboutText =
-    u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."_s;
-// Counts the message boxes shown while it lives.
-struct BoxCounter : QObject
-{
-    BoxCounter() { qApp->installEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched))
-            ++opened;
-        return false;
-    }
-    int opened = 0;
-};
-
-// Closes a box still up after 30 s, so that a test that fails to dismiss it fails instead of
-// hanging; active while it has not fired.
-struct ModalWatchdog : QTimer
-{
-    ModalWatchdog()
-    {
-        setSingleShot(true);
-        connect(this, &QTimer::timeout, [] {
-            if (auto *stuck = QApplication::activeModalWidget())
-                stuck->close();
-        });
-        start(30000);
-    }
-};
-
 // The widget with the focus, once one has it (a box that closed gives it back a moment later),
 // else null: a key is sent nowhere else.
 QWidget *focusedWidget()
@@ -62,7 +33,35 @@ QWidget *focusedWidget()
                : nullptr;
 }
 
+// A key as the held-key steps press it.
+struct KeyStroke
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char16_t *text;
+};
+constexpr KeyStroke ReturnKey{"Return", Qt::Key_Return, Qt::NoModifier, u"\r"};
+constexpr KeyStroke EnterKey{"Enter", Qt::Key_Enter, Qt::KeypadModifier, u"\r"};
+constexpr KeyStroke SpaceKey{"Space", Qt::Key_Space, Qt::NoModifier, u" "};
+constexpr KeyStroke EscapeKey{"Escape", Qt::Key_Escape, Qt::NoModifier, u"\x1b"};
+constexpr KeyStroke FiveKey{"5", Qt::Key_5, Qt::NoModifier, u"5"};
+
+// How a step presses its key: pressed and released once; the same with its press marked as a
+// repeat, as under Wine after a box closed on the key's last press and its release went to no
+// window; or held down for 20 repeats, marked as repeats, unmarked, or mixed (the first unmarked,
+// the others marked).
+enum class Press { Tap, TapAstray, HeldMarked, HeldUnmarked, HeldMixed };
+
+struct KeyStep
+{
+    KeyStroke key;
+    Press press;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(KeyStep)
 
 class TestForm1 : public QObject
 {
@@ -450,7 +449,7 @@ void TestForm1::enterClicksTheFocusedButton_data()
     QTest::addColumn<QString>("message");
 
     // clang-format off
-    for (const auto &[name, message] : {std::pair{"Command1", u"50"_s}, {"Command2", AboutText}}) {
+    for (const auto &[name, message] : {std::pair{"Command1", u"50"_s}, {"Command2", MessageText::About.toString()}}) {
         QTest::addRow("Return on %s", name) << name << int(Qt::Key_Return) << int(Qt::NoModifier) << message;
         QTest::addRow("keypad Enter on %s", name) << name << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << message;
     }
@@ -481,45 +480,44 @@ void TestForm1::enterClicksTheFocusedButton()
 void TestForm1::heldKeys_data()
 {
     QTest::addColumn<QString>("focus");
-    // Steps, separated by "; ": "hold KEY HOW" holds a key down for 20 repeats, marked as
-    // repeats, unmarked, or mixed (the first unmarked, the others marked); "tap KEY" presses and
-    // releases it; "tap KEY astray" as well, its press marked as a repeat, as under Wine after
-    // a box closed on the key's last press and its release went to no window.
-    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QList<KeyStep>>("steps");
     QTest::addColumn<QString>("after"); // after each step: the boxes opened so far, and the last
     QTest::addColumn<QString>("typed"); // what the field with the focus shows at the end
 
-    const auto typedBy = [](const QString &key) {
-        return key == u"Space"_s ? QString(21, u' ')
-               : key == u"5"_s   ? QString(21, u'5')
-                                 : QString();
-    };
     // X repeats a held key as a release and a press at one time, which Qt does not always mark;
     // Windows marks every repeat in its key message.
-    QStringList marks = {u"marked"_s};
+    QList<std::pair<const char *, Press>> held{{"marked", Press::HeldMarked}};
     if (QSysInfo::kernelType() == u"linux"_s)
-        marks << u"unmarked"_s << u"mixed"_s;
-    for (const QString &how : std::as_const(marks)) {
-        for (const QString &key : {u"Return"_s, u"Enter"_s, u"Space"_s}) {
+        held << std::pair{"unmarked", Press::HeldUnmarked} << std::pair{"mixed", Press::HeldMixed};
+    const auto clicking = {
+        std::pair{ReturnKey, QString()}, {EnterKey, QString()}, {SpaceKey, QString(21, u' ')}};
+    for (const auto &[how, hold] : std::as_const(held)) {
+        for (const auto &[key, typed] : clicking) {
             // A held key opens one box, which its own repeats cannot close.
-            QTest::addRow("%s %s on a button", qPrintable(how), qPrintable(key))
-                << "Command1" << u"hold %1 %2; tap Escape"_s.arg(key, how) << "1 up; 1 closed"
+            QTest::addRow("%s %s on a button", how, key.name)
+                << "Command1" << QList<KeyStep>{{key, hold}, {EscapeKey, Press::Tap}}
+                << "1 up; 1 closed"
                 << "";
             // Held on the box, it closes it, and its repeats open no other box.
-            QTest::addRow("%s %s on a box", qPrintable(how), qPrintable(key))
-                << "Command1" << u"tap Return; hold %1 %2"_s.arg(key, how) << "1 up; 1 closed"
+            QTest::addRow("%s %s on a box", how, key.name)
+                << "Command1" << QList<KeyStep>{{ReturnKey, Press::Tap}, {key, hold}}
+                << "1 up; 1 closed"
                 << "";
             // A field takes every repeat, as everywhere; Return and Enter click nothing there.
-            QTest::addRow("%s %s in a field", qPrintable(how), qPrintable(key))
-                << "Text1" << u"hold %1 %2"_s.arg(key, how) << "0 closed" << typedBy(key);
+            QTest::addRow("%s %s in a field", how, key.name)
+                << "Text1" << QList<KeyStep>{{key, hold}} << "0 closed" << typed;
         }
-        QTest::addRow("%s 5 in a field", qPrintable(how))
-            << "Text1" << u"hold 5 %1"_s.arg(how) << "0 closed" << typedBy(u"5"_s);
+        QTest::addRow("%s 5 in a field", how)
+            << "Text1" << QList<KeyStep>{{FiveKey, hold}} << "0 closed" << QString(21, u'5');
     }
     // A press of another key than the one that opened the box closes it, even marked.
-    for (const QString &key : {u"Return"_s, u"Enter"_s, u"Space"_s}) {
-        QTest::addRow("Escape astray on a box opened by %s", qPrintable(key))
-            << "Command1" << u"tap %1; tap Escape; tap %1; tap Escape astray"_s.arg(key)
+    for (const auto &key : {ReturnKey, EnterKey, SpaceKey}) {
+        QTest::addRow("Escape astray on a box opened by %s", key.name)
+            << "Command1"
+            << QList<KeyStep>{{key, Press::Tap},
+                              {EscapeKey, Press::Tap},
+                              {key, Press::Tap},
+                              {EscapeKey, Press::TapAstray}}
             << "1 up; 1 closed; 2 up; 2 closed"
             << "";
     }
@@ -528,49 +526,38 @@ void TestForm1::heldKeys_data()
 void TestForm1::heldKeys()
 {
     QFETCH(QString, focus);
-    QFETCH(QString, steps);
+    QFETCH(QList<KeyStep>, steps);
     QFETCH(QString, after);
     QFETCH(QString, typed);
 
-    m_boxes.reset(); // the keys answer the box here
+    m_boxes = std::make_unique<MessageBoxCatcher>(nullptr, MessageBoxCatcher::Answer::ByTheTest);
     showForm();
     control<QLineEdit>("Text1")->setText(focus == u"Text1"_s ? QString() : u"5"_s);
     control<QLineEdit>("Text2")->setText(u"10"_s);
     auto *focused = control<QWidget>(qPrintable(focus));
     focused->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), focused);
-    BoxCounter boxes;
 
-    const QHash<QString, std::pair<Qt::Key, QString>> keys{
-        {u"Return"_s, {Qt::Key_Return, u"\r"_s}},
-        {u"Enter"_s, {Qt::Key_Enter, u"\r"_s}},
-        {u"Space"_s, {Qt::Key_Space, u" "_s}},
-        {u"Escape"_s, {Qt::Key_Escape, u"\x1b"_s}},
-        {u"5"_s, {Qt::Key_5, u"5"_s}},
-    };
     // Each key event goes to whatever has the focus then, the box once it is up, from a timer of
     // its own: Qt fires no timer again while its last timeout still runs, as it does while the box
     // opened by one key is up. Times are in milliseconds, as X counts them.
     QList<std::function<void()>> script;
     quint64 time = 1000;
     QStringList seen;
-    for (const QString &step : steps.split(u"; "_s)) {
-        const QStringList words = step.split(u' ');
-        const auto [key, text] = keys.value(words.at(1));
-        const QString how = words.value(2);
-        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
-        const auto stroke = [&, pressed = key, typed = text](QEvent::Type type, bool marked) {
+    for (const auto &[key, press] : std::as_const(steps)) {
+        const auto stroke = [&, key = key](QEvent::Type type, bool marked) {
             script << [=] {
-                QKeyEvent event(type, pressed, modifiers, typed, marked);
+                QKeyEvent event(type, key.key, key.modifiers, QString::fromUtf16(key.text), marked);
                 event.setTimestamp(time);
                 QApplication::sendEvent(QApplication::focusWidget(), &event);
             };
         };
-        stroke(QEvent::KeyPress, how == u"astray"_s);
-        if (words.at(0) == u"hold"_s) {
+        stroke(QEvent::KeyPress, press == Press::TapAstray);
+        if (press != Press::Tap && press != Press::TapAstray) {
             for (int repeat = 0; repeat < 20; ++repeat) {
                 time += 33;
-                const bool marked = how == u"marked"_s || (how == u"mixed"_s && repeat > 0);
+                const bool marked =
+                    press == Press::HeldMarked || (press == Press::HeldMixed && repeat > 0);
                 stroke(QEvent::KeyRelease, marked);
                 stroke(QEvent::KeyPress, marked);
             }
@@ -580,7 +567,7 @@ void TestForm1::heldKeys()
         time += 500;
         script << [&] {
             const QWidget *box = QApplication::activeModalWidget();
-            seen << u"%1 %2"_s.arg(boxes.opened)
+            seen << u"%1 %2"_s.arg(m_boxes->seen.size())
                         .arg(box && box->isVisible() ? u"up"_s : u"closed"_s);
         };
     }
@@ -597,16 +584,14 @@ void TestForm1::heldKeys()
         QTimer::singleShot(2, &pending, runNext);
         step();
     };
-    const ModalWatchdog watchdog;
-
     runNext();
     QTRY_VERIFY_WITH_TIMEOUT(script.isEmpty(), 90000);
-    QTRY_COMPARE(seen.size(), int(steps.count(u';') + 1));
+    QTRY_COMPARE(seen.size(), steps.size());
     QCOMPARE(seen.join(u"; "_s), after);
     QVERIFY2(!QApplication::activeModalWidget(), "a box is still up");
     if (auto *field = qobject_cast<QLineEdit *>(focused))
         QCOMPARE(field->text(), typed);
-    QVERIFY(watchdog.isActive());
+    QVERIFY(!m_boxes->closedAStuckBox());
 }
 
 void TestForm1::calculate_data()
@@ -616,16 +601,13 @@ void TestForm1::calculate_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("fieldsBehind");
 
+    // The window's part only: it hands the fields and the user's locale to the calculation, shows
+    // the fields it repaired and its total or its failure. The calculation's cases are tested in
+    // tests/calc, the failure texts in tst_failuremessage.
     // clang-format off
-    QTest::newRow("used item") << "5" << "10" << "50" << "5|10";
-    QTest::newRow("broken item repaired") << "0" << "10" << "45" << "9|9";
-    QTest::newRow("comma fraction") << "1" << "1,5" << "1,375" << "1|1,5";
-    QTest::newRow("point fraction") << "1" << "1.5" << "1,375" << "1|1.5";
-    QTest::newRow("empty fields") << "" << "" << u"Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная прочность) должны быть числа, например 12 или 1,5."_s << "|";
-    QTest::newRow("maximum empty") << "5" << "" << u"В правом поле (максимальная прочность) должно быть число, например 12 или 1,5."_s << "5|";
-    QTest::newRow("current not a number") << u"пять"_s << "10" << u"В левом поле (текущая прочность) должно быть число, например 12 или 1,5."_s << u"пять|10"_s;
-    QTest::newRow("maximum too large") << "0" << "1e200" << u"Число в правом поле (максимальная прочность) слишком велико для расчёта."_s << "0|1e200";
-    QTest::newRow("current too large") << "1e400" << "10" << u"Число в левом поле (текущая прочность) слишком велико для расчёта."_s << "1e400|10";
+    QTest::newRow("total") << "1" << "1,5" << "1,375" << "1|1,5";
+    QTest::newRow("total of a repaired item") << "0" << "10" << "45" << "9|9";
+    QTest::newRow("failure") << "5" << "" << MessageText::MaximumNotANumber.toString() << "5|";
     // clang-format on
 }
 
@@ -655,11 +637,8 @@ void TestForm1::userGoesOnAfterAFailure()
     QStringList messages;
     for (const SeenMessageBox &box : std::as_const(m_boxes->seen))
         messages << box.text + u" over "_s + box.fieldsBehind;
-    QCOMPARE(
-        messages,
-        (QStringList{u"В правом поле (максимальная прочность) должно быть число, например 12 или "
-                     u"1,5. over 0|"_s,
-                     u"45 over 9|9"_s, u"45 over 9|9"_s}));
+    QCOMPARE(messages, (QStringList{MessageText::MaximumNotANumber.toString() + u" over 0|"_s,
+                                    u"45 over 9|9"_s, u"45 over 9|9"_s}));
 }
 
 void TestForm1::aboutBox()
@@ -673,7 +652,7 @@ void TestForm1::aboutBox()
     QCOMPARE(m_boxes->seen.size(), 2);
     for (const SeenMessageBox &box : std::as_const(m_boxes->seen)) {
         QCOMPARE(box.title, u"Velmora"_s);
-        QCOMPARE(box.text, AboutText);
+        QCOMPARE(box.text, MessageText::About);
         QCOMPARE(box.fieldsBehind, u"3|7,5"_s);
     }
     QCOMPARE(fieldsShown(), u"3|7,5"_s);
@@ -741,21 +720,16 @@ void TestForm1::windowIsBlockedWhileABoxIsUp()
 
 void TestForm1::messageBoxIsDismissedWithTheKeyboard()
 {
-    m_boxes.reset(); // this test answers the box itself
+    m_boxes = std::make_unique<MessageBoxCatcher>(nullptr, MessageBoxCatcher::Answer::ByTheTest);
     showForm();
-    SeenMessageBox seen{};
-    bool closed = false;
-    QTimer::singleShot(0, this, [&] {
+    QTimer::singleShot(0, this, [] {
         QTRY_VERIFY(QApplication::activeModalWidget());
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        seen = seenMessageBox(*box, {});
-        QTest::keyClick(box, Qt::Key_Return);
-        closed = true;
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
     });
-    const ModalWatchdog watchdog;
     clickCalculate(u"5"_s, u"10"_s);
-    QVERIFY2(closed, "the message box was not dismissed by Return");
+    QVERIFY2(!m_boxes->closedAStuckBox(), "the message box was not dismissed by Return");
+    QCOMPARE(m_boxes->seen.size(), 1);
+    const SeenMessageBox &seen = m_boxes->seen.first();
     QCOMPARE(seen.title, u"Velmora"_s);
     QCOMPARE(seen.text, u"50"_s);
     QCOMPARE(seen.icon, QMessageBox::NoIcon);

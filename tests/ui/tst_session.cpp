@@ -5,6 +5,7 @@
 #include "application.h"
 #include "form1.h"
 #include "messageboxcatcher.h"
+#include "messagetexts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +32,7 @@ void TestSession::thousandClicks()
     auto *maximum = form.findChild<QLineEdit *>(u"Text2"_s);
     auto *calculate = form.findChild<QPushButton *>(u"Command1"_s);
     auto *info = form.findChild<QPushButton *>(u"Command2"_s);
-    MessageBoxCatcher boxes([] { return QString(); });
+    MessageBoxCatcher boxes;
 
     struct Step
     {
@@ -42,17 +43,12 @@ void TestSession::thousandClicks()
     const QList<Step> steps{
         {u"5"_s, u"10"_s, calculate, u"50"_s},
         {u"0"_s, u"10"_s, calculate, u"45"_s},
-        {u""_s, u""_s, calculate,
-         u"Оба поля пусты. В левом поле (текущая прочность) и в правом (максимальная прочность) "
-         u"должны быть числа, например 12 или 1,5."_s},
+        {u""_s, u""_s, calculate, MessageText::BothEmpty.toString()},
         {u"1"_s, u"1,5"_s, calculate, u"1,375"_s},
-        {u"7"_s, u"7"_s, info,
-         u"Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."_s},
-        {u"abc"_s, u"1e200"_s, calculate,
-         u"Число в правом поле (максимальная прочность) слишком велико для расчёта."_s},
+        {u"7"_s, u"7"_s, info, MessageText::About.toString()},
+        {u"abc"_s, u"1e200"_s, calculate, MessageText::MaximumTooLarge.toString()},
         {u"0"_s, u"1"_s, calculate, u"0"_s},
-        {u"пять"_s, u"10"_s, calculate,
-         u"В левом поле (текущая прочность) должно быть число, например 12 или 1,5."_s},
+        {u"пять"_s, u"10"_s, calculate, MessageText::CurrentNotANumber.toString()},
     };
     const int clicks = 1000;
     for (int click = 0; click < clicks; ++click) {

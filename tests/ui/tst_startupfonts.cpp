@@ -95,7 +95,7 @@ Drawing drawEverything()
     auto *text1 = form.findChild<QLineEdit *>(u"Text1"_s);
     auto *text2 = form.findChild<QLineEdit *>(u"Text2"_s);
     QString box;
-    MessageBoxCatcher catcher([] { return QString(); });
+    MessageBoxCatcher catcher;
     catcher.whileShown = [&drawing, &box] {
         auto *shown = QApplication::activeModalWidget();
         drawing.images[box] = shown->grab().toImage();

@@ -4,6 +4,7 @@
 """Velmora.exe under Wine, driven as a user drives it, in a real X server with a window manager."""
 
 import os
+import sys
 import unittest
 
 from winesession import CONTROLS, FIELD_FRAME, Calculator, contains, frame_geometry, run, wait_for, \
@@ -19,8 +20,8 @@ BOLD_NINETY_INK = 95
 HELD = 2.0  # seconds a key is held: past the X server's auto-repeat delay, some 30 repeats
 SCREEN = (0, 0, 1280, 1024)  # Xvfb's, with no panel
 MESSAGE_BOX_GAP = 8  # between the window's frame and a box's
-EMPTY_FIELDS = "Оба поля пусты."  # how the box for two empty fields begins
-ABOUT = "Программа скачана с сайта группы «Дубильня» (dubilnya.example), автор — группа «Дубильня»."
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))  # messagetexts
+from messagetexts import ABOUT, BOTH_EMPTY, CURRENT_NOT_A_NUMBER, MAXIMUM_NOT_A_NUMBER
 
 
 def setUpModule():
@@ -84,9 +85,9 @@ class CalculateTest(CalculatorTestCase):
     def test_bad_field_is_reported_and_nothing_written(self):
         # The messages end with examples written as the locale writes numbers.
         for current, maximum, message in (
-                ("", "", "Оба поля пусты. В левом поле (текущая прочность) и в правом"),
-                ("0", "abc", "В правом поле (максимальная прочность) должно быть число, например"),
-                ("abc", "10", "В левом поле (текущая прочность) должно быть число, например")):
+                ("", "", BOTH_EMPTY),
+                ("0", "abc", MAXIMUM_NOT_A_NUMBER),
+                ("abc", "10", CURRENT_NOT_A_NUMBER)):
             with self.subTest(current=current, maximum=maximum):
                 self.calculator.enter(current, maximum)
                 text = self.calculate_and_read()
@@ -155,7 +156,7 @@ class KeysTest(CalculatorTestCase):
     def assert_box_for_empty_fields(self, box):
         caption, text = box
         self.assertEqual(caption, "Velmora")
-        self.assertTrue(text.startswith(EMPTY_FIELDS), text)
+        self.assertTrue(text.startswith(BOTH_EMPTY), text)
 
     def test_escape_closes_a_box_and_the_next_one_opened_with_return(self):
         # Under Wine the press after a box can come marked as a repeat, when the key's release
