@@ -17,7 +17,6 @@ import time
 
 STEP_TIMEOUT = 10.0  # seconds any one step may take before the test fails
 
-
 # The window managers a session can run: the command, and the name it gives itself (_NET_WM_NAME
 # of its check window) once it manages the screen. kwin needs a session bus.
 WINDOW_MANAGERS = {
@@ -175,9 +174,16 @@ def end(process, group=False):
             send(signal.SIGKILL)
 
 
+def check_no_sanitizer_report(printed):
+    """Fails if what a program printed reports a memory or undefined-behaviour error."""
+    for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+        if marker in printed:
+            raise AssertionError("the program reported:\n" + printed)
+
+
 class Program:
     """A program started in a session and seen from X: its windows found by its PID and their
-    captions, driven with real X input. Its output is kept, and read when it has ended."""
+    captions, driven with real X input. What it prints is kept for the test to read."""
 
     timeout = STEP_TIMEOUT  # how long any one step of the program may take
     start_timeout = 6 * STEP_TIMEOUT  # the first window of a program starting on a busy machine
@@ -204,9 +210,7 @@ class Program:
             return
         printed = self.printed()
         self._output.close()
-        for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
-            if marker in printed:
-                raise AssertionError("the program reported:\n" + printed)
+        check_no_sanitizer_report(printed)
 
     def printed(self):
         """What the program wrote to its standard output and error so far."""
@@ -245,6 +249,7 @@ class Program:
         return min(self.box_windows(), default=None)
 
     def message_boxes(self):
+        """The message boxes up now, as the driver reads them: here their windows."""
         return sorted(self.box_windows())
 
     def wait_for_message_box(self):

@@ -13,7 +13,7 @@ import subprocess
 import tempfile
 import unittest
 
-from xsession import end, run, wait_for, window_geometry
+from xsession import check_no_sanitizer_report, end, run, wait_for, window_geometry
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 RUN_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "run.sh")
@@ -94,8 +94,7 @@ class WaylandDesktopTest(unittest.TestCase):
         errors.seek(0)
         output = errors.read()
         errors.close()
-        for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
-            self.assertNotIn(marker, output)
+        check_no_sanitizer_report(output)
 
     def test_runs_as_an_x_window_asking_for_its_place(self):
         program, _ = self.start()

@@ -11,8 +11,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from session import (STEP_TIMEOUT, WINDOW_MANAGERS, Program, XSession, contains, end, frame_geometry,  # noqa: E402,F401
-                     intersect, run, wait_for, window_geometry)
+from session import (STEP_TIMEOUT, WINDOW_MANAGERS, Program, XSession, check_no_sanitizer_report,  # noqa: E402,F401
+                     contains, end, frame_geometry, intersect, run, wait_for, window_geometry)
 
 
 def screen_pixels(env, x, y, width, height):
