@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmarks into build-bench/ (Release) and runs them:
 # start-up, memory and message boxes against a bare Qt window, the same by the number of installed
-# fonts (fontconfig set-ups of its own, with Noto faces fetched from Debian into build-bench/fonts,
-# not installed), then the logic's microbenchmarks.
+# fonts (fontconfig set-ups of its own in build-bench/fonts, with Noto faces fetched from Debian into
+# ${XDG_CACHE_HOME:-~/.cache}/velmora/noto-fonts/, not installed), then the logic's microbenchmarks.
 # Usage: scripts/bench.sh [runs]   (default 40)
 set -euo pipefail
 source "$(dirname "$0")/lib/packages.sh"

@@ -7,11 +7,10 @@ in a field as everywhere; on a button its auto-repeat presses nothing more than 
 
 import os
 import subprocess
-import tempfile
 import time
 import unittest
 
-from xsession import XSession, end, run, wait_for
+from xsession import Program, XSession, wait_for
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 CALCULATE, TEXT2, INFO, EXIT = "Calculate", "Text2", "Info", "Exit"
@@ -54,42 +53,13 @@ def clipboard_text():
         screen.close()
 
 
-class Program:
+class Calculator(Program):
     """The program in the session, with no accessibility bus: seen through X alone."""
 
     def __init__(self):
-        self.errors = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([PROGRAM], stderr=self.errors,
-                                        env=dict(session.env, QT_QPA_PLATFORM="xcb", LC_ALL="ru_RU.UTF-8"))
-        self.window = wait_for("the window «Калькулятор» to be shown", lambda: self._windows("^Калькулятор$"))[0]
-        wait_for("the window to have the keyboard focus", lambda: self._focused() == self.window)
-
-    def stop(self):
-        end(self.process)
-        self.errors.close()
-
-    def written(self):
-        """What the program wrote to its standard error."""
-        self.errors.seek(0)
-        return self.errors.read()
-
-    def _windows(self, name):
-        return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid), "--name", name],
-                              env=session.env, capture_output=True, text=True).stdout.split()
-
-    def _focused(self):
-        return run("xdotool", "getwindowfocus", env=session.env).strip()
-
-    def boxes(self):
-        """The message boxes (caption "Velmora") mapped now. xdotool's name search also matches the
-        window's class, "Velmora": the window itself is left out."""
-        return set(self._windows("^Velmora$")) - {self.window}
-
-    def key(self, *keys):
-        run("xdotool", "key", "--delay", "30", *keys, env=session.env)
-
-    def type(self, text):
-        run("xdotool", "type", "--delay", "30", text, env=session.env)
+        super().__init__(session.env, [PROGRAM], "Калькулятор",
+                         program_env=dict(session.env, QT_QPA_PLATFORM="xcb", LC_ALL="ru_RU.UTF-8"))
+        wait_for("the window to have the keyboard focus", lambda: self.focused_window() == self.window)
 
     def tab_to(self, control):
         for _ in range(TABS_FROM_CALCULATE[control]):
@@ -100,27 +70,10 @@ class Program:
         self.key("ctrl+a", "ctrl+c")
         return clipboard_text()
 
-    def hold(self, key, seconds):
-        """Holds the key down; returns every box seen up meanwhile and until just after its release."""
-        seen = set()
-        run("xdotool", "keydown", key, env=session.env)
-        try:
-            deadline = time.monotonic() + seconds
-            while time.monotonic() < deadline and self.process.poll() is None:
-                seen |= self.boxes()
-                time.sleep(0.05)
-        finally:
-            run("xdotool", "keyup", key, env=session.env)
-        settled = time.monotonic() + 1.0
-        while time.monotonic() < settled and self.process.poll() is None:
-            seen |= self.boxes()
-            time.sleep(0.05)
-        return seen
-
 
 class HeldKeyTest(unittest.TestCase):
     def start(self, control):
-        program = Program()
+        program = Calculator()
         self.addCleanup(program.stop)
         program.tab_to(control)
         return program
@@ -145,7 +98,7 @@ class HeldKeyTest(unittest.TestCase):
                 else:
                     text = program.field_text()
                     self.assertTrue(check(text), f"the field holds {text!r} after {key} was held")
-                self.assertEqual(program.boxes(), set(), "a box opened")
+                self.assertEqual(program.box_windows(), set(), "a box opened")
                 program.stop()
 
     def test_a_held_key_opens_one_box(self):
@@ -155,11 +108,11 @@ class HeldKeyTest(unittest.TestCase):
                     program = self.start(button)
                     seen = program.hold(key, HELD)
                     self.assertEqual(len(seen), 1, f"{len(seen)} boxes opened")
-                    self.assertEqual(program.boxes(), seen, "the box closed while the key was held")
+                    self.assertEqual(program.box_windows(), seen, "the box closed while the key was held")
                     program.key("Return")
-                    wait_for("the box to close", lambda: not program.boxes())
+                    wait_for("the box to close", lambda: not program.box_windows())
                     time.sleep(0.5)
-                    self.assertEqual(program.boxes(), set(), "another box opened")
+                    self.assertEqual(program.box_windows(), set(), "another box opened")
                     program.stop()
 
     def test_a_held_key_on_exit_ends_the_program(self):
@@ -171,7 +124,7 @@ class HeldKeyTest(unittest.TestCase):
                     status = program.process.wait(timeout=30)
                 except subprocess.TimeoutExpired:
                     self.fail("the program still runs 30 s after the key's release")
-                self.assertEqual(status, 0, "the program wrote:\n" + program.written())
+                self.assertEqual(status, 0, "the program wrote:\n" + program.printed())
                 self.assertEqual(seen, set(), "a box opened")
 
 

@@ -8,13 +8,15 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import unittest
 
-from xsession import end, run, wait_for, window_geometry
+from xsession import check_no_sanitizer_report, end, run, wait_for, window_geometry
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
+RUN_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "run.sh")
 PR_SET_PDEATHSIG, PR_SET_CHILD_SUBREAPER = 1, 36
 libc = ctypes.CDLL(None, use_errno=True)
 
@@ -92,8 +94,7 @@ class WaylandDesktopTest(unittest.TestCase):
         errors.seek(0)
         output = errors.read()
         errors.close()
-        for marker in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
-            self.assertNotIn(marker, output)
+        check_no_sanitizer_report(output)
 
     def test_runs_as_an_x_window_asking_for_its_place(self):
         program, _ = self.start()
@@ -115,6 +116,22 @@ class WaylandDesktopTest(unittest.TestCase):
                  lambda: re.search(r'xdg_toplevel[@#]\d+\.set_title\("Калькулятор"\)', requests()))
         self.assertEqual(session.x_windows_of(program), [])
         self.assertIsNone(program.poll())
+
+
+class RunScriptTest(unittest.TestCase):
+    def test_a_socket_left_by_an_ended_compositor_is_no_display(self):
+        # As a compositor that was killed leaves it: nothing listens there.
+        with tempfile.TemporaryDirectory(prefix="velmora-wayland-", dir="/tmp") as runtime:
+            left = socket.socket(socket.AF_UNIX)
+            left.bind(os.path.join(runtime, "wayland-ended"))
+            left.close()
+            env = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+            done = subprocess.run(["bash", RUN_SCRIPT], capture_output=True, text=True, timeout=60,
+                                  env=dict(env, XDG_RUNTIME_DIR=runtime, WAYLAND_DISPLAY="wayland-ended"))
+        self.assertEqual(done.returncode, 1, done.stdout + done.stderr)
+        self.assertEqual(done.stdout, "")
+        self.assertRegex(done.stderr, r"^scripts/run\.sh: the calculator needs a display, .* and none answers "
+                         r"\(DISPLAY=unset, WAYLAND_DISPLAY=wayland-ended\)\.\n$")
 
 
 if __name__ == "__main__":

@@ -23,9 +23,10 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import xsession  # noqa: E402
-from xsession import STEP_TIMEOUT, XSession, contains, end, frame_geometry, run, window_geometry  # noqa: E402,F401
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from session import (STEP_TIMEOUT, Program, XSession, contains, end, frame_geometry, run,  # noqa: E402,F401
+                     window_geometry)
+from session import wait_for as wait_for_a_step  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEXTURE = os.path.join(HERE, "..", "..", "assets", "leather.jpg")
@@ -38,7 +39,7 @@ TEMPLATE = os.environ.get("VELMORA_WINE_TEMPLATE")
 
 
 def wait_for(what, probe, timeout=EVENT_TIMEOUT):
-    return xsession.wait_for(what, probe, timeout)
+    return wait_for_a_step(what, probe, timeout)
 
 
 def windows_path(path):
@@ -244,54 +245,17 @@ def signal_pid(pid, number):
         pass
 
 
-class WindowsProgram:
+class WindowsProgram(Program):
     """A Windows GUI program started under Wine, and its main window found by caption."""
 
+    timeout = EVENT_TIMEOUT
+    start_timeout = START_TIMEOUT
+
     def __init__(self, prefix, program, caption, winepath=None):
-        self.env = prefix.env if not winepath else dict(prefix.env, WINEPATH=winepath)
-        self.output = tempfile.TemporaryFile()
         # /usr/bin/wine execs the loader: the PID is the Windows process's, and its status the
         # program's exit code.
-        self.process = subprocess.Popen(["wine", program], env=self.env, stdout=self.output,
-                                        stderr=subprocess.STDOUT,
-                                        cwd=os.path.dirname(os.path.abspath(program)))
-        self.caption = caption
-        self.window = wait_for(f"the window «{caption}» to be shown",
-                               lambda: self.process.poll() is not None or self._find_window(),
-                               timeout=START_TIMEOUT)
-        if self.process.poll() is not None:
-            raise AssertionError(f"the program ended with status {self.process.returncode}:\n"
-                                 + self.printed())
-
-    def _find_window(self):
-        windows = self.visible_windows()
-        return next((w for w in windows if self.window_caption(w) == self.caption), None)
-
-    def printed(self):
-        self.output.seek(0)
-        return self.output.read().decode(errors="replace")
-
-    def visible_windows(self):
-        """The program's mapped top-level X windows (Wine gives each its PID)."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                str(self.process.pid), "--name", "."], env=self.env,
-                               capture_output=True, text=True, timeout=STEP_TIMEOUT)
-        return found.stdout.split()
-
-    def window_caption(self, window):
-        value = run("xprop", "-id", window, "_NET_WM_NAME", env=self.env)
-        match = re.search(r'= "(.*)"$', value.strip())
-        return match.group(1) if match else None
-
-    def stop(self):
-        end(self.process)
-        self.output.close()
-
-    def wait_for_exit(self, timeout=EVENT_TIMEOUT):
-        try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError(f"the program still runs {timeout:.0f} s later") from None
+        env = prefix.env if not winepath else dict(prefix.env, WINEPATH=winepath)
+        super().__init__(env, ["wine", program], caption, cwd=os.path.dirname(os.path.abspath(program)))
 
 
 # Pixels, read as ImageMagick's binary PPM.
@@ -424,31 +388,12 @@ class Calculator(WindowsProgram):
         return all(shown.difference(leather, cx - x + left, cy - y + top, (left, top, w, h))
                    <= SAME_PICTURE for left, top, w, h in BARE_CORNERS)
 
-    # What the user does, as real X input events.
-    def key(self, *keys):
-        for key in keys:
-            run("xdotool", "key", key, env=self.env)
-
-    def hold(self, key, seconds):
-        """Holds a key down, as a user does: the X server repeats it. Returns the X windows of the
-        message boxes seen up meanwhile."""
-        seen = set()
-        run("xdotool", "keydown", key, env=self.env)
-        try:
-            deadline = time.monotonic() + seconds
-            while time.monotonic() < deadline:
-                seen.update(self.message_boxes())
-        finally:
-            run("xdotool", "keyup", key, env=self.env)
-        return seen
-
     def wait_for_the_focus(self, control):
         """Waits until the program itself has the keyboard focus on the button: X sends keys to
         the window, and the button shows its focus frame. The window manager's active window comes
         earlier: Wine may not yet have made the window active on its side, and then drops input."""
         wait_for(f"{control} to show the keyboard focus",
-                 lambda: run("xdotool", "getwindowfocus", env=self.env).strip() == self.window
-                 and self.shows_focus_frame(control))
+                 lambda: self.focused_window() == self.window and self.shows_focus_frame(control))
 
     def key_at_the_focus(self, control, *keys):
         self.wait_for_the_focus(control)
@@ -477,7 +422,7 @@ class Calculator(WindowsProgram):
         marker = f"~{self._reads}"
         self.click(control)
         self.key("End")
-        run("xdotool", "type", marker, env=self.env)
+        self.type(marker)
         self.key("ctrl+a", "ctrl+c")
         copied = wait_for(f"the text of {control} to be copied",
                           lambda: (text := read_clipboard(self.env)) and text.endswith(marker)
@@ -493,7 +438,7 @@ class Calculator(WindowsProgram):
         """Types into a field, one key at a time, reading the field after each."""
         typed = self.field(control)
         for character in text:
-            run("xdotool", "type", character, env=self.env)
+            self.type(character)
             typed += character
             got = self.field(control)
             if got != typed:
@@ -511,9 +456,6 @@ class Calculator(WindowsProgram):
         self.type_into("Text2", maximum)
 
     # Message boxes: the program's other top-level windows.
-    def message_boxes(self):
-        return [w for w in self.visible_windows() if w != self.window]
-
     def open_message_box(self, control):
         """Clicks a button and returns (caption, text) of the box it opens. The text is copied out
         with Ctrl+C, after a field's copy has made the clipboard hold something no box shows."""
@@ -548,16 +490,6 @@ class Calculator(WindowsProgram):
                 if time.monotonic() > deadline:
                     raise
         return caption, box_text(copied, caption)
-
-    def active_window(self):
-        value = run("xprop", "-root", "_NET_ACTIVE_WINDOW", env=self.env)
-        return str(int(value.split("#")[1].split(",")[0], 16))
-
-    def wait_for_message_box(self):
-        return wait_for("a message box", lambda: self.message_boxes() and self.message_boxes()[0])
-
-    def wait_for_no_message_box(self):
-        wait_for("the message box to close", lambda: not self.message_boxes())
 
 
 def box_text(copied, caption):
