@@ -12,26 +12,13 @@ no_display() {
     exit 1
 }
 
-wayland_socket=${WAYLAND_DISPLAY:-}
-[ -z "$wayland_socket" ] || [[ $wayland_socket == /* ]] || wayland_socket=${XDG_RUNTIME_DIR:-}/$wayland_socket
-
-# Whether a Wayland compositor answers on the socket, as xdpyinfo asks the X server: a sync request (wl_display,
-# object 1, request 0, new callback 2) that the callback's event answers. A socket that a compositor left when it
-# ended refuses the connection. In Perl, which every Debian has (perl-base).
-wayland_answers() {
-    perl -MIO::Socket::UNIX -e '
-        alarm 5;
-        my $socket = IO::Socket::UNIX->new(Peer => $ARGV[0]) or exit 1;
-        syswrite($socket, pack("LLL", 1, 12 << 16, 2)) == 12 or exit 1;
-        sysread($socket, my $event, 8) == 8 or exit 1;
-        exit((unpack "L", $event) == 2 ? 0 : 1)' "$1" 2>/dev/null
-}
-
-# X first, as the calculator itself chooses (XWayland on a Wayland desktop); Wayland where no X answers.
+# X first, as the calculator itself chooses (XWayland on a Wayland desktop); Wayland where no X answers. Each is
+# asked whether it answers, by its own tool.
 [ -z "${DISPLAY:-}" ] || install_missing "${build_packages[@]}" x11-utils
+[ -z "${WAYLAND_DISPLAY:-}" ] || install_missing "${build_packages[@]}" wayland-utils
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     :
-elif [ -n "$wayland_socket" ] && wayland_answers "$wayland_socket"; then
+elif [ -n "${WAYLAND_DISPLAY:-}" ] && timeout 10 wayland-info >/dev/null 2>&1; then
     install_missing "${build_packages[@]}" qt6-wayland
 else
     no_display

@@ -28,9 +28,10 @@ rebuild_packages=(git faketime diffoscope-minimal disorderfs fuse3)
 # The test suites of the Linux build (scripts/test.sh).
 test_packages=(
     # the end-to-end tests; their panels and what they read off the screen, and the texture decoded;
-    # a Wayland desktop with XWayland, and Qt's Wayland plugin that would draw there; more window
+    # a Wayland desktop with XWayland, Qt's Wayland plugin that would draw there, and the tool that
+    # run.sh asks the compositor with; more window
     # managers (KDE's, and one that honours the Motif functions) and monitors made with xrandr
-    "${x_session_packages[@]}" python3-xlib libjpeg-turbo-progs weston xwayland qt6-wayland
+    "${x_session_packages[@]}" python3-xlib libjpeg-turbo-progs weston xwayland qt6-wayland wayland-utils
     kwin-x11 kwin-style-breeze icewm x11-xserver-utils
     # the desktop files and the Debian package
     desktop-file-utils appstream "${packaging_packages[@]}" lintian

@@ -5,17 +5,15 @@
 
 import os
 import subprocess
-import sys
 import time
 import unittest
 
 from xsession import Calculator, XSession, contains, intersect, run, wait_for
+from messagetexts import ABOUT, BOTH_EMPTY, RUSSIAN_EXAMPLES  # tests/common/, put on the path by the driver
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 CURRENT, MAXIMUM = "Текущая прочность", "Максимальная прочность"
 CALCULATE, INFO, EXIT = "Посчитать прочность вещи", "Инфо", "Выход"
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))  # messagetexts
-from messagetexts import ABOUT, BOTH_EMPTY, RUSSIAN_EXAMPLES
 
 
 def setUpModule():

@@ -4,11 +4,11 @@
 """Velmora.exe under Wine, driven as a user drives it, in a real X server with a window manager."""
 
 import os
-import sys
 import unittest
 
 from winesession import CONTROLS, FIELD_FRAME, Calculator, contains, frame_geometry, run, wait_for, \
     windows_path, wine_session
+from messagetexts import ABOUT, BOTH_EMPTY, CURRENT_NOT_A_NUMBER, MAXIMUM_NOT_A_NUMBER  # tests/common/, put on the path by the driver
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
 # The folders of the DLLs that a program in the build tree needs (Qt's, MinGW's), ':'-separated.
@@ -20,8 +20,6 @@ BOLD_NINETY_INK = 95
 HELD = 2.0  # seconds a key is held: past the X server's auto-repeat delay, some 30 repeats
 SCREEN = (0, 0, 1280, 1024)  # Xvfb's, with no panel
 MESSAGE_BOX_GAP = 8  # between the window's frame and a box's
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))  # messagetexts
-from messagetexts import ABOUT, BOTH_EMPTY, CURRENT_NOT_A_NUMBER, MAXIMUM_NOT_A_NUMBER
 
 
 def setUpModule():
