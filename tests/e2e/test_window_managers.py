@@ -63,9 +63,49 @@ def icon_sizes(env, window):
     return sizes
 
 
+def active_window(env):
+    return int(run("xprop", "-root", "_NET_ACTIVE_WINDOW", env=env).split("#")[1].split(",")[0], 16)
+
+
+def viewable(env, window):
+    return "IsViewable" in run("xwininfo", "-id", window, env=env)
+
+
+class OtherProgram:
+    """An ordinary window of another program, clicked as a user clicks it: it is then the active
+    one."""
+
+    def __init__(self, session, geometry):
+        from Xlib import X, display  # Debian's python3-xlib
+
+        self._display = display.Display(session.env["DISPLAY"])
+        screen = self._display.screen()
+        x, y, width, height = geometry
+        self.window = screen.root.create_window(x, y, width, height, 0, screen.root_depth, X.InputOutput,
+                                                X.CopyFromParent, background_pixel=screen.white_pixel)
+        self.window.set_wm_name("Another program")
+        self.window.set_wm_class("another", "Another")
+        self.window.set_wm_hints(flags=1, input=1)  # takes the keyboard focus
+        self.window.map()
+        self._display.sync()
+        env = session.env
+        wait_for("the other program's window", lambda: viewable(env, str(self.window.id)))
+        frame = wait_for("its frame", lambda: frame_geometry(env, str(self.window.id)))
+        time.sleep(1)  # kwin ignores a click on a new window that it is still taking in
+        run("xdotool", "mousemove", str(frame[0] + frame[2] // 2), str(frame[1] + frame[3] // 2), "click", "1",
+            env=env)
+        wait_for("the other program to be active", lambda: active_window(env) == self.window.id)
+
+    def close(self):
+        if self._display:
+            self._display.close()  # the server destroys the window with its connection
+            self._display = None
+
+
 class TitleBarAndButtonsTest(unittest.TestCase):
     """The window and a box each have a title bar with the caption, a close button, the program's
-    icon, and no way to be resized, minimised or maximised."""
+    icon, and no way to be resized, minimised or maximised. (kwin offers to minimise every dialog
+    that is transient for a shown window, a box too: the box goes back at once, StaysAsItIsTest.)"""
 
     def test_window_and_box(self):
         for manager in MANAGERS:
@@ -80,8 +120,10 @@ class TitleBarAndButtonsTest(unittest.TestCase):
                     self.assertGreaterEqual(top, bottom + 15, f"no title bar: frame {left, right, top, bottom}")
                     allowed = allowed_actions(session.env, window)
                     self.assertLessEqual({"MOVE", "CLOSE"}, allowed, f"not offered: {allowed}")
-                    self.assertFalse({"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"} & allowed,
-                                     f"offered: {allowed}")
+                    refused = {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}
+                    if (manager, which) != ("kwin", "box"):
+                        refused.add("MINIMIZE")
+                    self.assertFalse(refused & allowed, f"offered: {allowed}")
                     self.assertEqual(icon_sizes(session.env, window), [(16, 16), (32, 32)])
             self.assertIn('"Калькулятор"', calculator.xprop("_NET_WM_NAME"))
             self.assertIn('"Velmora"', run("xprop", "-id", windows["box"], "_NET_WM_NAME", env=session.env))
@@ -116,6 +158,51 @@ class StaysAsItIsTest(unittest.TestCase):
                         frame_geometry(session.env, calculator.window) == frame and
                         "IsViewable" in run("xwininfo", "-id", calculator.window, env=session.env)))
             calculator.stop()
+
+
+class BoxInViewTest(unittest.TestCase):
+    """An open box stays in view where the user moved it while another program is active (kwin
+    hides the utility windows of inactive programs), and comes back to the front with its window
+    by a click on the window, and under kwin by Alt+Tab from the other program."""
+
+    def test_box_while_another_program_is_active(self):
+        for manager in MANAGERS:
+            session = session_for(manager)
+            returns = ("click", "Alt+Tab") if manager == "kwin" else ("click",)
+            for back_by in returns:
+                with self.subTest(manager=manager, back_by=back_by):
+                    self.check(session, back_by)
+
+    def check(self, session, back_by):
+        env = session.env
+        calculator = Calculator(session, PROGRAM)
+        self.addCleanup(calculator.stop)
+        box = calculator.open_box_by_keys("Info")
+        # The box moved as a user drags it, by its frame, off its first place and clear of the window.
+        first = frame_geometry(env, box)
+        client_x, client_y = window_geometry(env, box)[:2]
+        run("xdotool", "windowmove", box, str(client_x - 300), str(client_y + 150), env=env)
+        moved = wait_for("the box to move", lambda: frame_geometry(env, box) != first and frame_geometry(env, box))
+        time.sleep(0.3)  # openbox and kwin move a window in more than one step
+        moved = frame_geometry(env, box)
+
+        other = OtherProgram(session, (900, 700, 300, 200))
+        self.addCleanup(other.close)
+        time.sleep(0.5)  # kwin hides the tools of inactive programs 200 ms after the change
+        self.assertTrue(viewable(env, box), "the box was hidden while another program was active")
+        self.assertEqual(frame_geometry(env, box), moved)
+
+        if back_by == "click":
+            x, y, width, height = window_geometry(env, calculator.window)
+            run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1", env=env)
+        else:
+            calculator.key("alt+Tab")
+        wait_for("the box to be active", lambda: active_window(env) == int(box))
+        self.assertTrue(viewable(env, box))
+        self.assertEqual(frame_geometry(env, box), moved, "the box came back elsewhere")
+        calculator.close_box_by_keys("Info")
+        other.close()
+        calculator.stop()
 
 
 class TwoMonitorsTest(unittest.TestCase):

@@ -75,6 +75,7 @@ struct WindowManagerFacts
     // openbox gives every window but a toolbar or a menu minimise and maximise buttons, whatever
     // its Motif hints say; metacity and mutter draw no frame around a toolbar at all.
     bool openbox = false;
+    bool kwin = false;
 
     explicit WindowManagerFacts(xcb_connection_t *connection)
     {
@@ -97,7 +98,9 @@ struct WindowManagerFacts
         managed = true;
         xcb_window_t manager = 0;
         std::memcpy(&manager, check.constData(), sizeof manager);
-        openbox = property(connection, manager, atoms[Name], atoms[Utf8String]) == "Openbox";
+        const QByteArray name = property(connection, manager, atoms[Name], atoms[Utf8String]);
+        openbox = name == "Openbox";
+        kwin = name == "KWin";
     }
 
     static QByteArray property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name,
@@ -209,12 +212,18 @@ void describeWindow(QWidget *widget)
     setAtoms(connection, window, atoms[State], {atoms[SkipTaskbar], atoms[SkipPager]});
 
     // The first type the window manager knows wins. A utility window, not a dialog, is one that
-    // kwin does not let the user minimise.
+    // kwin does not let the user minimise; but kwin hides the utility windows of every program but
+    // the active one, a waiting box too: there a box is the dialog it is, which kwin offers to
+    // minimise all the same (the box goes back at once). Elsewhere the dialog type would change
+    // the box's frame: openbox offers it minimise and full screen, metacity draws a taller title.
+    const bool box = widget->windowType() == Qt::Dialog;
     QList<xcb_atom_t> types;
+    if (box && facts.kwin)
+        types << atoms[Dialog];
     if (facts.openbox)
         types << atoms[Toolbar];
     types << atoms[Utility];
-    if (widget->windowType() == Qt::Dialog)
+    if (box && !facts.kwin)
         types << atoms[Dialog];
     types << atoms[Normal];
     setAtoms(connection, window, atoms[Type], types);
