@@ -205,6 +205,34 @@ class BoxInViewTest(unittest.TestCase):
         calculator.stop()
 
 
+class FocusAfterCloseTest(unittest.TestCase):
+    """Two copies started together open at the same place; once the one on top is closed, the
+    other has the keyboard, as an ordinary window under a closed one has."""
+
+    def test_two_copies(self):
+        for manager in MANAGERS:
+            with self.subTest(manager=manager):
+                self.check(session_for(manager))
+
+    def check(self, session):
+        env = session.env
+        copies = [Calculator(session, PROGRAM) for _ in range(2)]
+        for copy in copies:
+            self.addCleanup(copy.stop)
+        self.assertEqual(*(frame_geometry(env, copy.window) for copy in copies))
+        windows = {int(copy.window): copy for copy in copies}
+        top = windows[wait_for("one copy to be active", lambda: active_window(env) in windows and active_window(env))]
+        under = next(copy for copy in copies if copy is not top)
+        run("wmctrl", "-i", "-c", top.window, env=env)  # as its close button does
+        wait_for("the closed copy to end", lambda: top.process.poll() is not None)
+        wait_for("the other copy to be active", lambda: active_window(env) == int(under.window))
+        # The keys reach it: Space on Calculate opens a box.
+        under.open_box_by_keys("Calculate")
+        under.close_box_by_keys("Calculate")
+        for copy in copies:
+            copy.stop()
+
+
 class TwoMonitorsTest(unittest.TestCase):
     """The window opens wholly on one monitor: at its stored place where that fits on one, else at
     the nearest place on the primary monitor. Monitors as xrandr makes them on one large screen."""

@@ -5,6 +5,8 @@
 
 #include "platform.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -38,6 +40,12 @@ enum Atom : std::uint8_t {
     Utf8String,
     Icon,
     FrameExtents,
+    ClientList,
+    ClientListStacking,
+    ActiveWindow,
+    Dock,
+    Desktop,
+    Hidden,
     AtomCount
 };
 
@@ -56,6 +64,12 @@ constexpr std::array<const char *, AtomCount> AtomNames{
     "UTF8_STRING",
     "_NET_WM_ICON",
     "_NET_FRAME_EXTENTS",
+    "_NET_CLIENT_LIST",
+    "_NET_CLIENT_LIST_STACKING",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_STATE_HIDDEN",
 };
 
 template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -162,6 +176,101 @@ protected:
     }
 };
 
+// openbox and kwin hand the keyboard focus on, once the active window closes, only to the windows
+// that they take for ordinary ones, neither to the window nor to its boxes. Where no window is
+// active after a window closed, the program's window or box on top of all others asks for it.
+class FocusAfterClose : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    FocusAfterClose(xcb_connection_t *connection, const WindowManagerFacts &facts)
+        : QObject(qApp)
+        , m_connection(connection)
+        , m_atoms(facts.atoms)
+        , m_root(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
+        , m_clients(windows(m_atoms[ClientList]))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->window != m_root)
+            return false;
+        if (notify->atom == m_atoms[ClientList]) {
+            const QList<xcb_window_t> clients = windows(m_atoms[ClientList]);
+            for (const xcb_window_t client : std::as_const(m_clients))
+                m_closed = m_closed || !clients.contains(client);
+            m_clients = clients;
+        } else if (notify->atom != m_atoms[ActiveWindow]) {
+            return false;
+        }
+        if (m_closed)
+            takeFocusIfNoneHasIt();
+        return false;
+    }
+
+private:
+    void takeFocusIfNoneHasIt()
+    {
+        m_closed = false;
+        const QList<xcb_window_t> active = windows(m_atoms[ActiveWindow]);
+        if (!active.isEmpty() && m_clients.contains(active.first()))
+            return;
+        const QList<xcb_window_t> stacking = windows(m_atoms[ClientListStacking]);
+        for (qsizetype index = stacking.size() - 1; index >= 0; --index) { // the topmost first
+            const xcb_window_t window = stacking[index];
+            if (!ordinary(window))
+                continue;
+            QWidget *widget = QWidget::find(WId(window));
+            if (widget && widget->isVisible()) {
+                // Once Qt has taken this event's time, which the request carries.
+                QMetaObject::invokeMethod(widget, &QWidget::activateWindow, Qt::QueuedConnection);
+            }
+            return;
+        }
+    }
+
+    // Neither a panel, nor the desktop, nor minimised.
+    bool ordinary(xcb_window_t window) const
+    {
+        const QList<xcb_atom_t> types = atoms(window, m_atoms[Type]);
+        const QList<xcb_atom_t> states = atoms(window, m_atoms[State]);
+        return !states.contains(m_atoms[Hidden]) &&
+               (types.isEmpty() ||
+                (types.first() != m_atoms[Dock] && types.first() != m_atoms[Desktop]));
+    }
+
+    QList<xcb_window_t> windows(xcb_atom_t name) const
+    {
+        return values<xcb_window_t>(m_root, name, XCB_ATOM_WINDOW);
+    }
+
+    QList<xcb_atom_t> atoms(xcb_window_t window, xcb_atom_t name) const
+    {
+        return values<xcb_atom_t>(window, name, XCB_ATOM_ATOM);
+    }
+
+    template <typename Value>
+    QList<Value> values(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) const
+    {
+        const QByteArray data = WindowManagerFacts::property(m_connection, window, name, type);
+        QList<Value> list(data.size() / qsizetype(sizeof(Value)));
+        if (!list.isEmpty())
+            std::memcpy(list.data(), data.constData(), std::size_t(list.size()) * sizeof(Value));
+        return list;
+    }
+
+    xcb_connection_t *m_connection;
+    std::array<xcb_atom_t, AtomCount> m_atoms;
+    xcb_window_t m_root;
+    QList<xcb_window_t> m_clients;
+    bool m_closed = false; // a window closed since the last look at the active one
+};
+
 xcb_connection_t *x11Connection()
 {
     // The offscreen platform answers to the X11 interface too, without a connection.
@@ -235,6 +344,9 @@ void describeWindow(QWidget *widget)
     xcb_flush(connection);
 
     widget->installEventFilter(new StateRefusal(widget));
+    // One for the program, which owns it.
+    static const auto *const focusAfterClose = new FocusAfterClose(connection, facts);
+    Q_UNUSED(focusAfterClose);
 }
 
 // As the window manager tells it in _NET_FRAME_EXTENTS, which kwin sets only after it maps the
