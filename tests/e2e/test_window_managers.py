@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The window and its boxes as each window manager frames and offers them: the title bar, the
-buttons, the icon, what the window lets itself be made, its place on one of two monitors, and the
-boxes beside the window's frame. openbox ignores the Motif functions; icewm honours them; kwin has
-its own rules."""
+buttons, the icon, what the window lets itself be made, its place on one of two monitors, the
+boxes beside the window's frame and in view while another program is active, and the keyboard once
+a window over it closes. openbox ignores the Motif functions; icewm honours them; kwin has its own
+rules."""
 
 import os
 import subprocess
@@ -16,6 +17,8 @@ from xsession import Calculator, XSession, contains, frame_geometry, run, wait_f
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 MANAGERS = ("openbox", "icewm", "kwin")
+# and two that minimise a window on another program's request, for what does not depend on places
+ALL_MANAGERS = (*MANAGERS, "fluxbox", "metacity")
 CLIENT = (582, 310, 162, 137)  # the window's stored place at scale 1
 BOX_GAP = 8  # rows between the window's frame and a box's frame above or below it, at scale 1
 
@@ -108,7 +111,7 @@ class TitleBarAndButtonsTest(unittest.TestCase):
     that is transient for a shown window, a box too: the box goes back at once, StaysAsItIsTest.)"""
 
     def test_window_and_box(self):
-        for manager in MANAGERS:
+        for manager in ALL_MANAGERS:
             session = session_for(manager)
             calculator = Calculator(session, PROGRAM)
             self.addCleanup(calculator.stop)
@@ -133,31 +136,39 @@ class TitleBarAndButtonsTest(unittest.TestCase):
 
 class StaysAsItIsTest(unittest.TestCase):
     """Asked to maximise, fill the screen or minimise, as a window menu, a key or another program
-    asks the window manager, the window stays where and as it is: a minimised tool window has no
-    taskbar button to come back by. (A pager's request to resize is another matter: icewm grants
-    it, whatever the size hints.)"""
+    asks the window manager, the window and a box stay where and as they are: a minimised tool
+    window has no taskbar button to come back by. (A pager's request to resize is another matter:
+    icewm grants it, whatever the size hints.)"""
 
     REQUESTS = {
         "maximise": ["wmctrl", "-i", "-r", "{window}", "-b", "add,maximized_vert,maximized_horz"],
         "full screen": ["wmctrl", "-i", "-r", "{window}", "-b", "add,fullscreen"],
+        # WM_CHANGE_STATE with IconicState, as a pager or a script asks
         "minimise": ["xdotool", "windowminimize", "{window}"],
+        "minimise by its state": ["wmctrl", "-i", "-r", "{window}", "-b", "add,hidden"],
     }
 
     def test_requests(self):
-        for manager in MANAGERS:
-            session = session_for(manager)
-            calculator = Calculator(session, PROGRAM)
-            self.addCleanup(calculator.stop)
-            frame = frame_geometry(session.env, calculator.window)
-            for request, command in self.REQUESTS.items():
-                with self.subTest(manager=manager, request=request):
-                    subprocess.run([part.format(window=calculator.window) for part in command],
-                                   env=session.env, check=True, timeout=10)
-                    time.sleep(0.5)  # the window manager acts, if it does, in its own time
-                    wait_for(f"the window back at {frame}, shown", lambda: (
-                        frame_geometry(session.env, calculator.window) == frame and
-                        "IsViewable" in run("xwininfo", "-id", calculator.window, env=session.env)))
-            calculator.stop()
+        for manager in ALL_MANAGERS:
+            with self.subTest(manager=manager):
+                session = session_for(manager)
+                calculator = Calculator(session, PROGRAM)
+                self.addCleanup(calculator.stop)
+                self.check(manager, session, calculator.window, "window")
+                box = calculator.open_box_by_keys("Info")
+                self.check(manager, session, box, "box")
+                calculator.close_box_by_keys("Info")
+                calculator.stop()
+
+    def check(self, manager, session, window, which):
+        frame = frame_geometry(session.env, window)
+        for request, command in self.REQUESTS.items():
+            with self.subTest(manager=manager, window=which, request=request):
+                subprocess.run([part.format(window=window) for part in command],
+                               env=session.env, check=True, timeout=10)
+                time.sleep(0.5)  # the window manager acts, if it does, in its own time
+                wait_for(f"the {which} back at {frame}, shown", lambda: (
+                    frame_geometry(session.env, window) == frame and viewable(session.env, window)))
 
 
 class BoxInViewTest(unittest.TestCase):
@@ -166,7 +177,7 @@ class BoxInViewTest(unittest.TestCase):
     by a click on the window, and under kwin by Alt+Tab from the other program."""
 
     def test_box_while_another_program_is_active(self):
-        for manager in MANAGERS:
+        for manager in ALL_MANAGERS:
             session = session_for(manager)
             returns = ("click", "Alt+Tab") if manager == "kwin" else ("click",)
             for back_by in returns:
@@ -210,7 +221,7 @@ class FocusAfterCloseTest(unittest.TestCase):
     other has the keyboard, as an ordinary window under a closed one has."""
 
     def test_two_copies(self):
-        for manager in MANAGERS:
+        for manager in ALL_MANAGERS:
             with self.subTest(manager=manager):
                 self.check(session_for(manager))
 

@@ -156,9 +156,10 @@ const QList<uint32_t> &programIcon()
     return icon;
 }
 
-// icewm offers every window full screen, fluxbox maximises it, and fluxbox and metacity minimise
-// it on any client's request, whatever its hints say: the window goes back at once. A minimised
-// tool window has no taskbar button to come back by.
+// icewm offers every window full screen, fluxbox maximises it, fluxbox and metacity minimise it
+// on any client's request, and kwin a box, whatever their hints say: the window goes back at once.
+// A minimised tool window has no taskbar button to come back by. A window that went back asks for
+// the keyboard again: kwin and metacity leave no window active after they minimised one.
 class StateRefusal : public QObject
 {
 public:
@@ -170,8 +171,12 @@ protected:
         auto *window = static_cast<QWidget *>(watched);
         const Qt::WindowStates refused =
             Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized;
-        if (event->type() == QEvent::WindowStateChange && (window->windowState() & refused))
-            window->setWindowState(window->windowState() & ~refused);
+        if (event->type() != QEvent::WindowStateChange || !(window->windowState() & refused))
+            return false;
+        const bool minimised = window->isMinimized();
+        window->setWindowState(window->windowState() & ~refused);
+        if (minimised)
+            window->activateWindow();
         return false;
     }
 };
