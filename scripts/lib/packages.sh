@@ -33,6 +33,8 @@ test_packages=(
     # managers (KDE's, and one that honours the Motif functions) and monitors made with xrandr
     "${x_session_packages[@]}" python3-xlib libjpeg-turbo-progs weston xwayland qt6-wayland wayland-utils
     kwin-x11 kwin-style-breeze icewm x11-xserver-utils
+    # two managers that minimise any window on another program's request
+    fluxbox metacity
     # the desktop files and the Debian package
     desktop-file-utils appstream "${packaging_packages[@]}" lintian
     # the formatting check and the linter

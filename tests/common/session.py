@@ -23,6 +23,10 @@ WINDOW_MANAGERS = {
     "openbox": (["openbox", "--sm-disable"], "Openbox"),
     "icewm": (["icewm", "--no-configure"], "IceWM"),
     "kwin": (["env", "KWIN_COMPOSE=N", "kwin_x11", "--replace"], "KWin"),  # no compositing: less work
+    # with no wallpaper: fluxbox's wallpaper setter, finding no program to set one, says so in a window of its own
+    "fluxbox": (["sh", "-c", "mkdir -p ~/.fluxbox && echo 'background: none' > ~/.fluxbox/overlay && exec fluxbox"],
+                "Fluxbox"),
+    "metacity": (["metacity"], "Metacity"),
 }
 
 

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The window and its boxes as each window manager frames and offers them: the title bar, the
-buttons, the icon, what the window lets itself be made, its place on one of two monitors, and the
-boxes beside the window's frame. openbox ignores the Motif functions; icewm honours them; kwin has
-its own rules."""
+buttons, the icon, what the window lets itself be made, its place on one of two monitors, the
+boxes beside the window's frame and in view while another program is active, and the keyboard once
+a window over it closes. openbox ignores the Motif functions; icewm honours them; kwin has its own
+rules."""
 
 import os
 import subprocess
@@ -16,6 +17,8 @@ from xsession import Calculator, XSession, contains, frame_geometry, run, wait_f
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build/velmora")
 MANAGERS = ("openbox", "icewm", "kwin")
+# and two that minimise a window on another program's request, for what does not depend on places
+ALL_MANAGERS = (*MANAGERS, "fluxbox", "metacity")
 CLIENT = (582, 310, 162, 137)  # the window's stored place at scale 1
 BOX_GAP = 8  # rows between the window's frame and a box's frame above or below it, at scale 1
 
@@ -63,12 +66,52 @@ def icon_sizes(env, window):
     return sizes
 
 
+def active_window(env):
+    return int(run("xprop", "-root", "_NET_ACTIVE_WINDOW", env=env).split("#")[1].split(",")[0], 16)
+
+
+def viewable(env, window):
+    return "IsViewable" in run("xwininfo", "-id", window, env=env)
+
+
+class OtherProgram:
+    """An ordinary window of another program, clicked as a user clicks it: it is then the active
+    one."""
+
+    def __init__(self, session, geometry):
+        from Xlib import X, display  # Debian's python3-xlib
+
+        self._display = display.Display(session.env["DISPLAY"])
+        screen = self._display.screen()
+        x, y, width, height = geometry
+        self.window = screen.root.create_window(x, y, width, height, 0, screen.root_depth, X.InputOutput,
+                                                X.CopyFromParent, background_pixel=screen.white_pixel)
+        self.window.set_wm_name("Another program")
+        self.window.set_wm_class("another", "Another")
+        self.window.set_wm_hints(flags=1, input=1)  # takes the keyboard focus
+        self.window.map()
+        self._display.sync()
+        env = session.env
+        wait_for("the other program's window", lambda: viewable(env, str(self.window.id)))
+        frame = wait_for("its frame", lambda: frame_geometry(env, str(self.window.id)))
+        time.sleep(1)  # kwin ignores a click on a new window that it is still taking in
+        run("xdotool", "mousemove", str(frame[0] + frame[2] // 2), str(frame[1] + frame[3] // 2), "click", "1",
+            env=env)
+        wait_for("the other program to be active", lambda: active_window(env) == self.window.id)
+
+    def close(self):
+        if self._display:
+            self._display.close()  # the server destroys the window with its connection
+            self._display = None
+
+
 class TitleBarAndButtonsTest(unittest.TestCase):
     """The window and a box each have a title bar with the caption, a close button, the program's
-    icon, and no way to be resized, minimised or maximised."""
+    icon, and no way to be resized, minimised or maximised. (kwin offers to minimise every dialog
+    that is transient for a shown window, a box too: the box goes back at once, StaysAsItIsTest.)"""
 
     def test_window_and_box(self):
-        for manager in MANAGERS:
+        for manager in ALL_MANAGERS:
             session = session_for(manager)
             calculator = Calculator(session, PROGRAM)
             self.addCleanup(calculator.stop)
@@ -80,8 +123,10 @@ class TitleBarAndButtonsTest(unittest.TestCase):
                     self.assertGreaterEqual(top, bottom + 15, f"no title bar: frame {left, right, top, bottom}")
                     allowed = allowed_actions(session.env, window)
                     self.assertLessEqual({"MOVE", "CLOSE"}, allowed, f"not offered: {allowed}")
-                    self.assertFalse({"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"} & allowed,
-                                     f"offered: {allowed}")
+                    refused = {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}
+                    if (manager, which) != ("kwin", "box"):
+                        refused.add("MINIMIZE")
+                    self.assertFalse(refused & allowed, f"offered: {allowed}")
                     self.assertEqual(icon_sizes(session.env, window), [(16, 16), (32, 32)])
             self.assertIn('"Калькулятор"', calculator.xprop("_NET_WM_NAME"))
             self.assertIn('"Velmora"', run("xprop", "-id", windows["box"], "_NET_WM_NAME", env=session.env))
@@ -91,31 +136,112 @@ class TitleBarAndButtonsTest(unittest.TestCase):
 
 class StaysAsItIsTest(unittest.TestCase):
     """Asked to maximise, fill the screen or minimise, as a window menu, a key or another program
-    asks the window manager, the window stays where and as it is: a minimised tool window has no
-    taskbar button to come back by. (A pager's request to resize is another matter: icewm grants
-    it, whatever the size hints.)"""
+    asks the window manager, the window and a box stay where and as they are: a minimised tool
+    window has no taskbar button to come back by. (A pager's request to resize is another matter:
+    icewm grants it, whatever the size hints.)"""
 
     REQUESTS = {
         "maximise": ["wmctrl", "-i", "-r", "{window}", "-b", "add,maximized_vert,maximized_horz"],
         "full screen": ["wmctrl", "-i", "-r", "{window}", "-b", "add,fullscreen"],
+        # WM_CHANGE_STATE with IconicState, as a pager or a script asks
         "minimise": ["xdotool", "windowminimize", "{window}"],
+        "minimise by its state": ["wmctrl", "-i", "-r", "{window}", "-b", "add,hidden"],
     }
 
     def test_requests(self):
-        for manager in MANAGERS:
+        for manager in ALL_MANAGERS:
+            with self.subTest(manager=manager):
+                session = session_for(manager)
+                calculator = Calculator(session, PROGRAM)
+                self.addCleanup(calculator.stop)
+                self.check(manager, session, calculator.window, "window")
+                box = calculator.open_box_by_keys("Info")
+                self.check(manager, session, box, "box")
+                calculator.close_box_by_keys("Info")
+                calculator.stop()
+
+    def check(self, manager, session, window, which):
+        frame = frame_geometry(session.env, window)
+        for request, command in self.REQUESTS.items():
+            with self.subTest(manager=manager, window=which, request=request):
+                subprocess.run([part.format(window=window) for part in command],
+                               env=session.env, check=True, timeout=10)
+                time.sleep(0.5)  # the window manager acts, if it does, in its own time
+                wait_for(f"the {which} back at {frame}, shown", lambda: (
+                    frame_geometry(session.env, window) == frame and viewable(session.env, window)))
+
+
+class BoxInViewTest(unittest.TestCase):
+    """An open box stays in view where the user moved it while another program is active (kwin
+    hides the utility windows of inactive programs), and comes back to the front with its window
+    by a click on the window, and under kwin by Alt+Tab from the other program."""
+
+    def test_box_while_another_program_is_active(self):
+        for manager in ALL_MANAGERS:
             session = session_for(manager)
-            calculator = Calculator(session, PROGRAM)
-            self.addCleanup(calculator.stop)
-            frame = frame_geometry(session.env, calculator.window)
-            for request, command in self.REQUESTS.items():
-                with self.subTest(manager=manager, request=request):
-                    subprocess.run([part.format(window=calculator.window) for part in command],
-                                   env=session.env, check=True, timeout=10)
-                    time.sleep(0.5)  # the window manager acts, if it does, in its own time
-                    wait_for(f"the window back at {frame}, shown", lambda: (
-                        frame_geometry(session.env, calculator.window) == frame and
-                        "IsViewable" in run("xwininfo", "-id", calculator.window, env=session.env)))
-            calculator.stop()
+            returns = ("click", "Alt+Tab") if manager == "kwin" else ("click",)
+            for back_by in returns:
+                with self.subTest(manager=manager, back_by=back_by):
+                    self.check(session, back_by)
+
+    def check(self, session, back_by):
+        env = session.env
+        calculator = Calculator(session, PROGRAM)
+        self.addCleanup(calculator.stop)
+        box = calculator.open_box_by_keys("Info")
+        # The box moved as a user drags it, by its frame, off its first place and clear of the window.
+        first = frame_geometry(env, box)
+        client_x, client_y = window_geometry(env, box)[:2]
+        run("xdotool", "windowmove", box, str(client_x - 300), str(client_y + 150), env=env)
+        moved = wait_for("the box to move", lambda: frame_geometry(env, box) != first and frame_geometry(env, box))
+        time.sleep(0.3)  # openbox and kwin move a window in more than one step
+        moved = frame_geometry(env, box)
+
+        other = OtherProgram(session, (900, 700, 300, 200))
+        self.addCleanup(other.close)
+        time.sleep(0.5)  # kwin hides the tools of inactive programs 200 ms after the change
+        self.assertTrue(viewable(env, box), "the box was hidden while another program was active")
+        self.assertEqual(frame_geometry(env, box), moved)
+
+        if back_by == "click":
+            x, y, width, height = window_geometry(env, calculator.window)
+            run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1", env=env)
+        else:
+            calculator.key("alt+Tab")
+        wait_for("the box to be active", lambda: active_window(env) == int(box))
+        self.assertTrue(viewable(env, box))
+        self.assertEqual(frame_geometry(env, box), moved, "the box came back elsewhere")
+        calculator.close_box_by_keys("Info")
+        other.close()
+        calculator.stop()
+
+
+class FocusAfterCloseTest(unittest.TestCase):
+    """Two copies started together open at the same place; once the one on top is closed, the
+    other has the keyboard, as an ordinary window under a closed one has."""
+
+    def test_two_copies(self):
+        for manager in ALL_MANAGERS:
+            with self.subTest(manager=manager):
+                self.check(session_for(manager))
+
+    def check(self, session):
+        env = session.env
+        copies = [Calculator(session, PROGRAM) for _ in range(2)]
+        for copy in copies:
+            self.addCleanup(copy.stop)
+        self.assertEqual(*(frame_geometry(env, copy.window) for copy in copies))
+        windows = {int(copy.window): copy for copy in copies}
+        top = windows[wait_for("one copy to be active", lambda: active_window(env) in windows and active_window(env))]
+        under = next(copy for copy in copies if copy is not top)
+        run("wmctrl", "-i", "-c", top.window, env=env)  # as its close button does
+        wait_for("the closed copy to end", lambda: top.process.poll() is not None)
+        wait_for("the other copy to be active", lambda: active_window(env) == int(under.window))
+        # The keys reach it: Space on Calculate opens a box.
+        under.open_box_by_keys("Calculate")
+        under.close_box_by_keys("Calculate")
+        for copy in copies:
+            copy.stop()
 
 
 class TwoMonitorsTest(unittest.TestCase):

@@ -5,6 +5,8 @@
 
 #include "platform.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -38,6 +40,12 @@ enum Atom : std::uint8_t {
     Utf8String,
     Icon,
     FrameExtents,
+    ClientList,
+    ClientListStacking,
+    ActiveWindow,
+    Dock,
+    Desktop,
+    Hidden,
     AtomCount
 };
 
@@ -56,6 +64,12 @@ constexpr std::array<const char *, AtomCount> AtomNames{
     "UTF8_STRING",
     "_NET_WM_ICON",
     "_NET_FRAME_EXTENTS",
+    "_NET_CLIENT_LIST",
+    "_NET_CLIENT_LIST_STACKING",
+    "_NET_ACTIVE_WINDOW",
+    "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_DESKTOP",
+    "_NET_WM_STATE_HIDDEN",
 };
 
 template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -75,6 +89,7 @@ struct WindowManagerFacts
     // openbox gives every window but a toolbar or a menu minimise and maximise buttons, whatever
     // its Motif hints say; metacity and mutter draw no frame around a toolbar at all.
     bool openbox = false;
+    bool kwin = false;
 
     explicit WindowManagerFacts(xcb_connection_t *connection)
     {
@@ -97,7 +112,9 @@ struct WindowManagerFacts
         managed = true;
         xcb_window_t manager = 0;
         std::memcpy(&manager, check.constData(), sizeof manager);
-        openbox = property(connection, manager, atoms[Name], atoms[Utf8String]) == "Openbox";
+        const QByteArray name = property(connection, manager, atoms[Name], atoms[Utf8String]);
+        openbox = name == "Openbox";
+        kwin = name == "KWin";
     }
 
     static QByteArray property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name,
@@ -139,9 +156,10 @@ const QList<uint32_t> &programIcon()
     return icon;
 }
 
-// icewm offers every window full screen, fluxbox maximises it, and fluxbox and metacity minimise
-// it on any client's request, whatever its hints say: the window goes back at once. A minimised
-// tool window has no taskbar button to come back by.
+// icewm offers every window full screen, fluxbox maximises it, fluxbox and metacity minimise it
+// on any client's request, and kwin a box, whatever their hints say: the window goes back at once.
+// A minimised tool window has no taskbar button to come back by. A window that went back asks for
+// the keyboard again: kwin and metacity leave no window active after they minimised one.
 class StateRefusal : public QObject
 {
 public:
@@ -153,10 +171,109 @@ protected:
         auto *window = static_cast<QWidget *>(watched);
         const Qt::WindowStates refused =
             Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized;
-        if (event->type() == QEvent::WindowStateChange && (window->windowState() & refused))
-            window->setWindowState(window->windowState() & ~refused);
+        if (event->type() != QEvent::WindowStateChange || !(window->windowState() & refused))
+            return false;
+        const bool minimised = window->isMinimized();
+        window->setWindowState(window->windowState() & ~refused);
+        if (minimised)
+            window->activateWindow();
         return false;
     }
+};
+
+// openbox and kwin hand the keyboard focus on, once the active window closes, only to the windows
+// that they take for ordinary ones, neither to the window nor to its boxes. Where no window is
+// active after a window closed, the program's window or box on top of all others asks for it.
+class FocusAfterClose : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    FocusAfterClose(xcb_connection_t *connection, const WindowManagerFacts &facts)
+        : QObject(qApp)
+        , m_connection(connection)
+        , m_atoms(facts.atoms)
+        , m_root(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
+        , m_clients(windows(m_atoms[ClientList]))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (notify->window != m_root)
+            return false;
+        if (notify->atom == m_atoms[ClientList]) {
+            const QList<xcb_window_t> clients = windows(m_atoms[ClientList]);
+            for (const xcb_window_t client : std::as_const(m_clients))
+                m_closed = m_closed || !clients.contains(client);
+            m_clients = clients;
+        } else if (notify->atom != m_atoms[ActiveWindow]) {
+            return false;
+        }
+        if (m_closed)
+            takeFocusIfNoneHasIt();
+        return false;
+    }
+
+private:
+    void takeFocusIfNoneHasIt()
+    {
+        m_closed = false;
+        const QList<xcb_window_t> active = windows(m_atoms[ActiveWindow]);
+        if (!active.isEmpty() && m_clients.contains(active.first()))
+            return;
+        const QList<xcb_window_t> stacking = windows(m_atoms[ClientListStacking]);
+        for (qsizetype index = stacking.size() - 1; index >= 0; --index) { // the topmost first
+            const xcb_window_t window = stacking[index];
+            if (!ordinary(window))
+                continue;
+            QWidget *widget = QWidget::find(WId(window));
+            if (widget && widget->isVisible()) {
+                // Once Qt has taken this event's time, which the request carries.
+                QMetaObject::invokeMethod(widget, &QWidget::activateWindow, Qt::QueuedConnection);
+            }
+            return;
+        }
+    }
+
+    // Neither a panel, nor the desktop, nor minimised.
+    bool ordinary(xcb_window_t window) const
+    {
+        const QList<xcb_atom_t> types = atoms(window, m_atoms[Type]);
+        const QList<xcb_atom_t> states = atoms(window, m_atoms[State]);
+        return !states.contains(m_atoms[Hidden]) &&
+               (types.isEmpty() ||
+                (types.first() != m_atoms[Dock] && types.first() != m_atoms[Desktop]));
+    }
+
+    QList<xcb_window_t> windows(xcb_atom_t name) const
+    {
+        return values<xcb_window_t>(m_root, name, XCB_ATOM_WINDOW);
+    }
+
+    QList<xcb_atom_t> atoms(xcb_window_t window, xcb_atom_t name) const
+    {
+        return values<xcb_atom_t>(window, name, XCB_ATOM_ATOM);
+    }
+
+    template <typename Value>
+    QList<Value> values(xcb_window_t window, xcb_atom_t name, xcb_atom_t type) const
+    {
+        const QByteArray data = WindowManagerFacts::property(m_connection, window, name, type);
+        QList<Value> list(data.size() / qsizetype(sizeof(Value)));
+        if (!list.isEmpty())
+            std::memcpy(list.data(), data.constData(), std::size_t(list.size()) * sizeof(Value));
+        return list;
+    }
+
+    xcb_connection_t *m_connection;
+    std::array<xcb_atom_t, AtomCount> m_atoms;
+    xcb_window_t m_root;
+    QList<xcb_window_t> m_clients;
+    bool m_closed = false; // a window closed since the last look at the active one
 };
 
 xcb_connection_t *x11Connection()
@@ -209,12 +326,18 @@ void describeWindow(QWidget *widget)
     setAtoms(connection, window, atoms[State], {atoms[SkipTaskbar], atoms[SkipPager]});
 
     // The first type the window manager knows wins. A utility window, not a dialog, is one that
-    // kwin does not let the user minimise.
+    // kwin does not let the user minimise; but kwin hides the utility windows of every program but
+    // the active one, a waiting box too: there a box is the dialog it is, which kwin offers to
+    // minimise all the same (the box goes back at once). Elsewhere the dialog type would change
+    // the box's frame: openbox offers it minimise and full screen, metacity draws a taller title.
+    const bool box = widget->windowType() == Qt::Dialog;
     QList<xcb_atom_t> types;
+    if (box && facts.kwin)
+        types << atoms[Dialog];
     if (facts.openbox)
         types << atoms[Toolbar];
     types << atoms[Utility];
-    if (widget->windowType() == Qt::Dialog)
+    if (box && !facts.kwin)
         types << atoms[Dialog];
     types << atoms[Normal];
     setAtoms(connection, window, atoms[Type], types);
@@ -226,6 +349,9 @@ void describeWindow(QWidget *widget)
     xcb_flush(connection);
 
     widget->installEventFilter(new StateRefusal(widget));
+    // One for the program, which owns it.
+    static const auto *const focusAfterClose = new FocusAfterClose(connection, facts);
+    Q_UNUSED(focusAfterClose);
 }
 
 // As the window manager tells it in _NET_FRAME_EXTENTS, which kwin sets only after it maps the

@@ -43,8 +43,9 @@ private:
 Qt::WindowFlags windowFlags();
 
 // Tells the window manager what a window of the program is: a tool window that can be moved and
-// closed, and neither resized, minimised nor maximised, with no taskbar button. Call once the
-// window is created, before it is first shown.
+// closed, and neither resized, minimised nor maximised, with no taskbar button; where the window
+// manager gives no window the keyboard focus after one closed, the program's window on top takes
+// it. Call once the window is created, before it is first shown.
 void describeWindow(QWidget *window);
 
 // The frame that shows around a window, as the window manager tells it; nothing until it has.
