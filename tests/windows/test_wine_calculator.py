@@ -6,10 +6,11 @@
 import os
 import unittest
 
-from winesession import CONTROLS, FIELD_FRAME, Calculator, contains, frame_geometry, run, wait_for, \
-    windows_path, wine_session
+from winesession import CONTROLS, FIELD_FRAME, Calculator, WindowsProgram, contains, frame_geometry, run, \
+    wait_for, windows_path, wine_session
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
+WINDOW_RECTS = os.environ.get("VELMORA_WINDOW_RECTS", "build-windows/windowrects.exe")
 # The folders of the DLLs that a program in the build tree needs (Qt's, MinGW's), ':'-separated.
 DLL_DIRS = os.environ.get("VELMORA_WINE_DLL_DIRS")
 WINEPATH = ";".join(windows_path(folder) for folder in DLL_DIRS.split(":")) if DLL_DIRS else None
@@ -149,6 +150,41 @@ class BoxPlacementTest(CalculatorTestCase):
                               box[1] - (window[1] + window[3]), window[1] - (box[1] + box[3]))
                 self.assertGreaterEqual(between, apart,
                                         f"the box {box} is {between} pixels from the window {window}")
+
+
+class ScaledBoxPlacementTest(unittest.TestCase):
+    """At 150 % (144 dpi) in a prefix of its own, read as Windows has the windows: the box keeps the
+    gap, scaled, from the window, below it and above it."""
+
+    def rect(self, prefix, caption):
+        """(left, top, right, bottom) of the one window with that caption."""
+        found = wait_for(f"the window «{caption}»", lambda: (
+            (done := prefix.run(WINDOW_RECTS, caption))[0] == 0 and done[1].split()))
+        self.assertEqual(len(found), 4, f"more than one window «{caption}»")
+        return tuple(map(int, found))
+
+    def test_the_box_keeps_its_scaled_distance_from_the_window(self):
+        scale = 1.5
+        prefix = self.enterContext(wine_session())
+        self.assertEqual(prefix.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                                    "REG_DWORD", "/d", "144", "/f")[0], 0)
+        calculator = WindowsProgram(prefix, PROGRAM, "Калькулятор", WINEPATH)
+        self.addCleanup(calculator.stop)
+        wait_for("the window to have the focus",
+                 lambda: run("xdotool", "getwindowfocus", env=calculator.env).strip() == calculator.window)
+        # Qt counts in whole pixels of its own, 1.5 of the screen's.
+        for place, (x, y) in (("room below", (300, 100)), ("too little room below: above", (722, 766))):
+            with self.subTest(place=place):
+                run("xdotool", "windowmove", calculator.window, str(x), str(y), env=calculator.env)
+                window = wait_for(f"the window at {x},{y}", lambda: (
+                    rect := self.rect(prefix, "Калькулятор"))[:2] == (x, y) and rect)
+                run("xdotool", "key", "Return", env=calculator.env)  # Calculate, with the focus
+                box = self.rect(prefix, "Velmora")
+                run("xdotool", "key", "Return", env=calculator.env)
+                wait_for("the box to close", lambda: prefix.run(WINDOW_RECTS, "Velmora")[0] == 1)
+                between = max(box[1] - window[3], window[1] - box[3])
+                self.assertLessEqual(abs(between - MESSAGE_BOX_GAP * scale), 1,
+                                     f"the box {box} is {between} pixels from the window {window}")
 
 
 class KeysTest(CalculatorTestCase):
