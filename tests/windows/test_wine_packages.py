@@ -334,6 +334,7 @@ class RefusalTest(InstallerTestCase):
                     with zipfile.ZipFile(package("Velmora-*-win32.zip")) as archive:
                         archive.extractall(unpacked)
                     program, = glob.glob(os.path.join(unpacked, "*", "Velmora.exe"))
+                files_before = files_in(os.path.join(prefix.path, "drive_c"))
                 self.assertEqual(prefix.run(OPEN_MUTEX, RUNNING_MUTEX)[0], MUTEX_MISSING)
                 calculator = Calculator(prefix, program)
                 self.addCleanup(calculator.stop)
@@ -355,6 +356,8 @@ class RefusalTest(InstallerTestCase):
                              lambda: all("Velmora.exe" in line for line in prefix.programs()),
                              timeout=INSTALL_TIMEOUT)
                 self.assertEqual(state(), before, "changed under the running Velmora")
+                self.assertEqual(self.left_behind(prefix, files_before), [],
+                                 "left behind by a refused uninstaller")
                 self.assertIsNone(calculator.process.poll(), "Velmora was ended")
                 self.assertEqual(calculator.visible_windows(), [calculator.window])
 
