@@ -7,7 +7,7 @@ import os
 import unittest
 
 from winesession import CONTROLS, FIELD_FRAME, Calculator, WindowsProgram, contains, frame_geometry, run, \
-    wait_for, windows_path, wine_session
+    screen_area, wait_for, windows_path, wine_session
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
 WINDOW_RECTS = os.environ.get("VELMORA_WINDOW_RECTS", "build-windows/windowrects.exe")
@@ -210,14 +210,33 @@ class KeysTest(CalculatorTestCase):
         self.calculator.key_at_the_focus("Command1", "Return")  # on Calculate, which has kept the focus
         self.calculator.wait_for_message_box()
 
+    def shows_text_cursor(self, control):
+        """Whether an empty field shows its text cursor: a column of dark pixels inside its frame,
+        in one of the moments that the cursor blinks on."""
+        cx, cy, _, _ = self.calculator._client or self.calculator.client_geometry()
+        left, top, width, height = CONTROLS[control]
+        inside = screen_area(self.calculator.env, cx + left + FIELD_FRAME, cy + top + FIELD_FRAME,
+                             width - 2 * FIELD_FRAME, height - 2 * FIELD_FRAME)
+        return any(sum(inside.darkness(x, y) > 128 for y in range(inside.height)) >= inside.height // 2
+                   for x in range(inside.width))
+
+    def key_into_the_field(self, control, key):
+        """Types a key once the field shows that it has the focus. The key that moved the focus
+        there is handled first, but under Wine a key typed while Qt switches the window's input
+        context to the field can be lost."""
+        wait_for(f"{control} to show its text cursor", lambda: self.shows_text_cursor(control))
+        self.calculator.key(key)
+
     def test_keys_reach_the_window_at_start_and_after_a_box(self):
         # No click first: a keyboard-only user types at once.
-        self.calculator.key_at_the_focus("Command1", "Tab", "7")  # from Calculate to the maximum field
+        self.calculator.key_at_the_focus("Command1", "Tab")  # from Calculate to the maximum field
+        self.key_into_the_field("Text2", "7")
         self.assertEqual(self.calculator.field("Text2"), "7")
         self.calculator.open_message_box("Command2")
         self.calculator.key("Escape")
         self.calculator.wait_for_no_message_box()
-        self.calculator.key_at_the_focus("Command2", "shift+Tab", "8")  # from Info to the current field
+        self.calculator.key_at_the_focus("Command2", "shift+Tab")  # from Info to the current field
+        self.key_into_the_field("Text1", "8")
         self.assertEqual(self.calculator.field("Text1"), "8")
 
     def test_held_return_on_calculate_opens_one_box_that_the_same_hold_leaves_open(self):
