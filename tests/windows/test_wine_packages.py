@@ -24,6 +24,7 @@ CPACK_CONFIG = os.environ.get("VELMORA_CPACK_CONFIG", "build-windows/CPackConfig
 WINDOW_TEXTS = os.environ.get("VELMORA_WINDOW_TEXTS", "build-windows/windowtexts.exe")
 HOLD_FILE = os.environ.get("VELMORA_HOLD_FILE", "build-windows/holdfile.exe")
 OPEN_MUTEX = os.environ.get("VELMORA_OPEN_MUTEX", "build-windows/openmutex.exe")
+CUT_TEXTS = os.environ.get("VELMORA_CUT_TEXTS", "build-windows/cuttexts.exe")
 # The mutex that a running Velmora holds, in the namespace that every session sees.
 RUNNING_MUTEX = r"Global\Velmora.Running"
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -585,6 +586,31 @@ class PagesTest(InstallerTestCase):
                 self.assertFalse(os.path.exists(start_menu), "the Start menu folder is left")
                 self.assertEqual(self.left_behind(prefix, files_before), [],
                                  "left behind by the uninstaller")
+
+
+    def test_the_uninstallers_texts_are_whole_at_every_scale(self):
+        """The uninstaller's first page at 100, 125 and 150 % (96, 120 and 144 dpi) in both of its
+        languages: no label cuts its text."""
+        for language in ("en", "ru"):
+            for dpi in (96, 120, 144):
+                with self.subTest(language=language, dpi=dpi):
+                    removal = self.TEXTS[language]
+                    prefix = self.wine(language)
+                    self.assertEqual(prefix.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                                                "/t", "REG_DWORD", "/d", str(dpi), "/f")[0], 0)
+                    self.install(prefix, "/AllUsers")
+                    folder, _ = self.places(prefix, "AllUsers")
+                    process = subprocess.Popen(["wine", os.path.join(folder, "Uninstall.exe")],
+                                               env=prefix.env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL)
+                    self.addCleanup(end, process)
+                    self.assertIn(windows_location(folder),
+                                  self.shown(prefix, removal["uninstall"], removal["confirm"]))
+                    done, cut = prefix.run(CUT_TEXTS, removal["uninstall"])
+                    self.assertEqual((done, cut), (0, ""), "texts cut by their labels")
+                    self.key(prefix, "Escape")
+                    wait_for("the uninstaller to end", lambda: not prefix.programs(),
+                             timeout=INSTALL_TIMEOUT)
 
 
 class ZipTest(InstallerTestCase):
