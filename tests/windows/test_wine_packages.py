@@ -200,6 +200,18 @@ class InstallerTestCase(unittest.TestCase):
                 {os.path.join(folder, path): os.stat(os.path.join(folder, path)).st_mtime_ns
                  for folder in folders for path in files_in(folder)})
 
+    def shown(self, prefix, caption, expected):
+        """Waits until a window whose caption starts with caption shows a text with the expected
+        line, which may be a line of a longer text; returns all the window's lines."""
+        def lines():
+            done, printed = prefix.run(WINDOW_TEXTS, caption)
+            found = printed.splitlines()
+            return done == 0 and expected in found and found
+        return wait_for(f"«{expected}» in «{caption}»", lines)
+
+    def key(self, prefix, key):
+        run("xdotool", "key", key, env=prefix.env)
+
     def start_and_exit(self, prefix, program):
         """Starts a program, sees its window, and ends it with Выход: status 0."""
         calculator = Calculator(prefix, program)
@@ -439,6 +451,30 @@ class UpgradeTest(InstallerTestCase):
                                      [(switch or "CurrentUser", ["1.01"])])
 
 
+    def test_a_file_in_use_stops_the_upgrade_on_its_pages(self):
+        """The same on the installer's pages: asked to close what uses the file, which it names;
+        cancelled, it ends with EXIT_FAILED, the old install as it was."""
+        texts = PagesTest.TEXTS["en"]
+        with tempfile.TemporaryDirectory(prefix="velmora-upgrade-") as work:
+            newer = repack(os.path.join(work, "newer"), version="1.1")
+            prefix = self.wine("en")
+            self.install(prefix, "/CurrentUser")
+            folder, start_menu = self.places(prefix, "CurrentUser")
+            before = self.state(prefix, folder, start_menu)
+            held = os.path.join(folder, "Qt6Gui.dll")
+            release = self.hold_open(prefix, held)
+            setup = WindowsProgram(prefix, newer, texts["setup"])
+            self.addCleanup(setup.stop)
+            for page in ("welcome", "licence", "mode", "folder"):
+                self.shown(prefix, texts["setup"], texts[page])
+                self.key(prefix, "Return")
+            self.shown(prefix, texts["setup"], texts["upgrade in use"].format(windows_location(held)))
+            self.key(prefix, "Escape")
+            self.assertEqual(setup.wait_for_exit(), EXIT_FAILED)
+            release()
+            self.assertEqual(self.state(prefix, folder, start_menu), before, "changed by a stopped upgrade")
+
+
 class PagesTest(InstallerTestCase):
     TEXTS = {
         "ru": {"setup": "Установка Velmora", "uninstall": "Удаление Velmora",
@@ -472,23 +508,15 @@ class PagesTest(InstallerTestCase):
                "in use": "{} is in use by another program, so Velmora cannot be removed. Nothing "
                          "has been removed. Close that program, then click Retry, or click Cancel "
                          "to keep Velmora as it is.",
+               "upgrade in use": "{} is in use by another program, so the installed Velmora "
+                                 "cannot be replaced. Nothing has been changed. Close that program, "
+                                 "then click Retry, or click Cancel to keep the installed Velmora as "
+                                 "it is.",
                "not removed": "Velmora was not removed",
                "nothing removed": "A file is in use by another program: nothing was removed.",
                "uninstall link": "Uninstall Velmora.lnk"},
     }
     TEXTS["de"] = TEXTS["en"]  # a language that the installer does not speak
-
-    def shown(self, prefix, caption, expected):
-        """Waits until a window whose caption starts with caption shows a text with the expected
-        line, which may be a line of a longer text; returns all the window's lines."""
-        def lines():
-            done, printed = prefix.run(WINDOW_TEXTS, caption)
-            found = printed.splitlines()
-            return done == 0 and expected in found and found
-        return wait_for(f"«{expected}» in «{caption}»", lines)
-
-    def key(self, prefix, key):
-        run("xdotool", "key", key, env=prefix.env)
 
     def test_speaks_the_users_language(self):
         """Installed in one language and removed in another, both ways, and both in a third
