@@ -616,26 +616,37 @@ class PagesTest(InstallerTestCase):
                                  "left behind by the uninstaller")
 
 
-    def test_the_uninstallers_texts_are_whole_at_every_scale(self):
-        """The uninstaller's first page at 100, 125 and 150 % (96, 120 and 144 dpi) in both of its
-        languages: no label cuts its text."""
+    def test_texts_are_whole_at_every_scale(self):
+        """Every page of the installer and the uninstaller's first page at 100, 125 and 150 % (96,
+        120 and 144 dpi) in both languages: no label cuts its text."""
         for language in ("en", "ru"):
             for dpi in (96, 120, 144):
                 with self.subTest(language=language, dpi=dpi):
-                    removal = self.TEXTS[language]
+                    texts = self.TEXTS[language]
                     prefix = self.wine(language)
                     self.assertEqual(prefix.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
                                                 "/t", "REG_DWORD", "/d", str(dpi), "/f")[0], 0)
-                    self.install(prefix, "/AllUsers")
+
+                    def assert_whole(caption, page):
+                        self.assertEqual(prefix.run(CUT_TEXTS, caption), (0, ""), f"texts cut on {page}")
+                    setup = WindowsProgram(prefix, installer(), texts["setup"])
+                    self.addCleanup(setup.stop)
+                    for page in ("welcome", "licence", "mode", "folder", "run"):
+                        self.shown(prefix, texts["setup"], texts[page])
+                        assert_whole(texts["setup"], page)
+                        if page == "run":
+                            self.key(prefix, "space")  # Velmora not started
+                        self.key(prefix, "Return")
+                    self.assertEqual(setup.wait_for_exit(), 0)
+
                     folder, _ = self.places(prefix, "AllUsers")
                     process = subprocess.Popen(["wine", os.path.join(folder, "Uninstall.exe")],
                                                env=prefix.env, stdout=subprocess.DEVNULL,
                                                stderr=subprocess.DEVNULL)
                     self.addCleanup(end, process)
                     self.assertIn(windows_location(folder),
-                                  self.shown(prefix, removal["uninstall"], removal["confirm"]))
-                    done, cut = prefix.run(CUT_TEXTS, removal["uninstall"])
-                    self.assertEqual((done, cut), (0, ""), "texts cut by their labels")
+                                  self.shown(prefix, texts["uninstall"], texts["confirm"]))
+                    assert_whole(texts["uninstall"], "the uninstaller's first page")
                     self.key(prefix, "Escape")
                     wait_for("the uninstaller to end", lambda: not prefix.programs(),
                              timeout=INSTALL_TIMEOUT)
