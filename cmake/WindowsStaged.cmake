@@ -32,7 +32,9 @@ if(CPACK_VELMORA_SIGN_COMMAND)
 endif()
 
 # The uninstaller's lists of files and folders, which CPack writes in the order the file system lists them, in a fixed
-# order.
+# order, and the same files for its check that none is in use before it removes any. A file found free but then taken
+# by another program before its turn is removed at the next start of Windows.
+set(check_files "")
 set(delete_files "")
 set(delete_folders "")
 foreach(path IN LISTS staged)
@@ -40,8 +42,10 @@ foreach(path IN LISTS staged)
     if(IS_DIRECTORY "${CPACK_TEMPORARY_DIRECTORY}/${path}")
         string(PREPEND delete_folders "  RMDir \"$INSTDIR\\${windows_path}\"\n")
     else()
-        string(APPEND delete_files "  Delete \"$INSTDIR\\${windows_path}\"\n")
+        string(APPEND check_files "    Push \"$INSTDIR\\${windows_path}\"\n    Call un.NoteIfInUse\n")
+        string(APPEND delete_files "  Delete /REBOOTOK \"$INSTDIR\\${windows_path}\"\n")
     endif()
 endforeach()
+set(CPACK_VELMORA_CHECK_FILES "${check_files}")
 set(CPACK_NSIS_DELETE_FILES "${delete_files}")
 set(CPACK_NSIS_DELETE_DIRECTORIES "${delete_folders}")

@@ -6,8 +6,8 @@
 #
 # The folder VELMORA_SIGNATURES holds the detached signatures, each named after the file (or NAME) and the SHA-256 of
 # its unsigned bytes (Velmora.exe.<sha256>.p7s), and found by that hash. A file whose signature is there gets it
-# attached, whoever runs this;
-# any other file is signed, when a key is given, and its signature is added to the folder:
+# attached, whoever runs this, unless a certificate is given that did not make it;
+# any other file is signed, when a key is given, and its signature replaces any other of the same bytes:
 #   VELMORA_SIGN_CERT           the certificate and its chain (PEM or DER)
 #   VELMORA_SIGN_KEY            its private key (PEM or DER); VELMORA_SIGN_KEY_PASSWORD_FILE, its passphrase
 #   VELMORA_SIGN_TIMESTAMP_URL  an RFC 3161 time-stamping authority: the signature outlives the certificate
@@ -36,6 +36,32 @@ fail() {
     exit 1
 }
 
+# fingerprints < PEM certificates: the SHA-256 fingerprint of each, one a line.
+fingerprints() {
+    local line certificate=""
+    while IFS= read -r line; do
+        certificate+="$line"$'\n'
+        if [ "$line" = "-----END CERTIFICATE-----" ]; then
+            openssl x509 -noout -fingerprint -sha256 <<<"$certificate"
+            certificate=""
+        fi
+    done
+}
+
+# made_with <signature> <certificate>: whether the signature carries the certificate (the first of the file, PEM or
+# DER), that is, was made with its key.
+made_with() {
+    local wanted
+    wanted=$(openssl x509 -in "$2" -noout -fingerprint -sha256 2>/dev/null ||
+        openssl x509 -inform DER -in "$2" -noout -fingerprint -sha256) || return 1
+    openssl pkcs7 -in "$1" -print_certs | fingerprints | grep -qxF "$wanted"
+}
+
+# Signing with another certificate signs anew: the signatures made with an earlier one are not this signer's.
+if [ -n "$signature" ] && [ -n "${VELMORA_SIGN_CERT:-}" ] && ! made_with "$signature" "$VELMORA_SIGN_CERT"; then
+    signature=""
+fi
+
 if [ -n "$signature" ]; then
     checks=()
     if [ -n "${VELMORA_SIGN_CAFILE:-}" ]; then
@@ -56,6 +82,7 @@ else
     fi
     output=$(osslsigncode sign "${options[@]}" -in "$file" -out "$signed" 2>&1) || fail "$output"
     mkdir -p "$VELMORA_SIGNATURES"
+    find "$VELMORA_SIGNATURES" -maxdepth 1 -name "*.$digest.p7s" -delete
     signature="$VELMORA_SIGNATURES/${2:-$(basename "$file")}.$digest.p7s"
     output=$(osslsigncode extract-signature -pem -in "$signed" -out "$signature.new" 2>&1) || fail "$output"
     mv -f "$signature.new" "$signature"

@@ -118,10 +118,12 @@ def setUpModule():
     prefix = unittest.enterModuleContext(wine_session())
 
 
-def signature_problem(program):
-    """None when the program's signature and its time stamp verify a month after the certificate has expired,
-    else what osslsigncode said."""
-    done = subprocess.run(["osslsigncode", "verify", "-CAfile", trusted, "-TSA-CAfile", trusted,
+def signature_problem(program, certificates=None):
+    """None when the program's signature and its time stamp verify a month after the certificate has expired, against
+    the certificates given (by default the signing one and the time-stamping authority's), else what osslsigncode
+    said."""
+    certificates = certificates or trusted
+    done = subprocess.run(["osslsigncode", "verify", "-CAfile", certificates, "-TSA-CAfile", trusted,
                            "-time", str(after_expiry), "-in", program], capture_output=True, text=True)
     return None if done.returncode == 0 else done.stdout + done.stderr
 
@@ -189,6 +191,42 @@ class SignedFilesTest(unittest.TestCase):
             done = subprocess.run([SIGN_SCRIPT, program], env=attaching, capture_output=True)
             self.assertNotEqual(done.returncode, 0)
             self.assertEqual(sha256(program), before)
+
+
+    def test_another_key_signs_anew_and_its_signature_replaces_the_earlier_one(self):
+        with tempfile.TemporaryDirectory(dir=folder) as work:
+            certificate, key = os.path.join(work, "other.pem"), os.path.join(work, "other-key.pem")
+            run("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                "-subj", "/CN=Velmora another throw-away signing", "-addext", "extendedKeyUsage=codeSigning",
+                "-keyout", key, "-out", certificate)
+            other_trusted = os.path.join(work, "other-trusted.pem")
+            with open(other_trusted, "w") as file:
+                for name in (certificate, os.path.join(folder, "tsa.pem")):
+                    with open(name) as part:
+                        file.write(part.read())
+            with zipfile.ZipFile(os.path.join(unsigned, ZIP)) as archive:
+                program, = (name for name in archive.namelist() if name.endswith("/Velmora.exe"))
+                archive.extract(program, work)
+            program = os.path.join(work, program)
+            # The first key's signature of these very bytes, kept as a release manager keeps them.
+            signatures = shutil.copytree(signing["VELMORA_SIGNATURES"], os.path.join(work, "signatures"))
+            first = os.path.join(work, "First.exe")
+            shutil.copy(program, first)
+            run(SIGN_SCRIPT, first, "Velmora.exe", env=dict(signing, VELMORA_SIGNATURES=signatures))
+            self.assertIsNone(signature_problem(first))
+            # Signed as a release manager does it, with no certificates to check against.
+            other = {name: value for name, value in signing.items() if name != "VELMORA_SIGN_CAFILE"}
+            other.update(VELMORA_SIGN_CERT=certificate, VELMORA_SIGN_KEY=key, VELMORA_SIGNATURES=signatures)
+            attaching = {name: value for name, value in other.items()
+                         if not name.startswith(("VELMORA_SIGN_CERT", "VELMORA_SIGN_KEY", "VELMORA_SIGN_TIMESTAMP"))}
+            attaching["VELMORA_SIGN_CAFILE"] = other_trusted
+            for who, environment in (("the other key", other), ("the other key's signature", attaching)):
+                with self.subTest(who):
+                    copy = os.path.join(work, "Velmora.exe")
+                    shutil.copy(program, copy)
+                    run(SIGN_SCRIPT, copy, env=environment)
+                    self.assertIsNone(signature_problem(copy, other_trusted))
+                    self.assertIsNotNone(signature_problem(copy), "signed with the first key")
 
 
 class SignedInstallTest(unittest.TestCase):

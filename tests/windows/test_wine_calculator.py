@@ -6,11 +6,12 @@
 import os
 import unittest
 
-from winesession import CONTROLS, FIELD_FRAME, Calculator, contains, frame_geometry, run, wait_for, \
-    windows_path, wine_session
+from winesession import CONTROLS, FIELD_FRAME, Calculator, WindowsProgram, contains, frame_geometry, run, \
+    screen_area, wait_for, windows_path, wine_session
 from messagetexts import ABOUT, BOTH_EMPTY, CURRENT_NOT_A_NUMBER, MAXIMUM_NOT_A_NUMBER  # tests/common/, put on the path by the driver
 
 PROGRAM = os.environ.get("VELMORA_PROGRAM", "build-windows/Velmora.exe")
+WINDOW_RECTS = os.environ.get("VELMORA_WINDOW_RECTS", "build-windows/windowrects.exe")
 # The folders of the DLLs that a program in the build tree needs (Qt's, MinGW's), ':'-separated.
 DLL_DIRS = os.environ.get("VELMORA_WINE_DLL_DIRS")
 WINEPATH = ";".join(windows_path(folder) for folder in DLL_DIRS.split(":")) if DLL_DIRS else None
@@ -150,6 +151,41 @@ class BoxPlacementTest(CalculatorTestCase):
                                         f"the box {box} is {between} pixels from the window {window}")
 
 
+class ScaledBoxPlacementTest(unittest.TestCase):
+    """At 150 % (144 dpi) in a prefix of its own, read as Windows has the windows: the box keeps the
+    gap, scaled, from the window, below it and above it."""
+
+    def rect(self, prefix, caption):
+        """(left, top, right, bottom) of the one window with that caption."""
+        found = wait_for(f"the window «{caption}»", lambda: (
+            (done := prefix.run(WINDOW_RECTS, caption))[0] == 0 and done[1].split()))
+        self.assertEqual(len(found), 4, f"more than one window «{caption}»")
+        return tuple(map(int, found))
+
+    def test_the_box_keeps_its_scaled_distance_from_the_window(self):
+        scale = 1.5
+        prefix = self.enterContext(wine_session())
+        self.assertEqual(prefix.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                                    "REG_DWORD", "/d", "144", "/f")[0], 0)
+        calculator = WindowsProgram(prefix, PROGRAM, "Калькулятор", WINEPATH)
+        self.addCleanup(calculator.stop)
+        wait_for("the window to have the focus",
+                 lambda: run("xdotool", "getwindowfocus", env=calculator.env).strip() == calculator.window)
+        # Qt counts in whole pixels of its own, 1.5 of the screen's.
+        for place, (x, y) in (("room below", (300, 100)), ("too little room below: above", (722, 766))):
+            with self.subTest(place=place):
+                run("xdotool", "windowmove", calculator.window, str(x), str(y), env=calculator.env)
+                window = wait_for(f"the window at {x},{y}", lambda: (
+                    rect := self.rect(prefix, "Калькулятор"))[:2] == (x, y) and rect)
+                run("xdotool", "key", "Return", env=calculator.env)  # Calculate, with the focus
+                box = self.rect(prefix, "Velmora")
+                run("xdotool", "key", "Return", env=calculator.env)
+                wait_for("the box to close", lambda: prefix.run(WINDOW_RECTS, "Velmora")[0] == 1)
+                between = max(box[1] - window[3], window[1] - box[3])
+                self.assertLessEqual(abs(between - MESSAGE_BOX_GAP * scale), 1,
+                                     f"the box {box} is {between} pixels from the window {window}")
+
+
 class KeysTest(CalculatorTestCase):
     def assert_box_for_empty_fields(self, box):
         caption, text = box
@@ -173,14 +209,33 @@ class KeysTest(CalculatorTestCase):
         self.calculator.key_at_the_focus("Command1", "Return")  # on Calculate, which has kept the focus
         self.calculator.wait_for_message_box()
 
+    def shows_text_cursor(self, control):
+        """Whether an empty field shows its text cursor: a column of dark pixels inside its frame,
+        in one of the moments that the cursor blinks on."""
+        cx, cy, _, _ = self.calculator._client or self.calculator.client_geometry()
+        left, top, width, height = CONTROLS[control]
+        inside = screen_area(self.calculator.env, cx + left + FIELD_FRAME, cy + top + FIELD_FRAME,
+                             width - 2 * FIELD_FRAME, height - 2 * FIELD_FRAME)
+        return any(sum(inside.darkness(x, y) > 128 for y in range(inside.height)) >= inside.height // 2
+                   for x in range(inside.width))
+
+    def key_into_the_field(self, control, key):
+        """Types a key once the field shows that it has the focus. The key that moved the focus
+        there is handled first, but under Wine a key typed while Qt switches the window's input
+        context to the field can be lost."""
+        wait_for(f"{control} to show its text cursor", lambda: self.shows_text_cursor(control))
+        self.calculator.key(key)
+
     def test_keys_reach_the_window_at_start_and_after_a_box(self):
         # No click first: a keyboard-only user types at once.
-        self.calculator.key_at_the_focus("Command1", "Tab", "7")  # from Calculate to the maximum field
+        self.calculator.key_at_the_focus("Command1", "Tab")  # from Calculate to the maximum field
+        self.key_into_the_field("Text2", "7")
         self.assertEqual(self.calculator.field("Text2"), "7")
         self.calculator.open_message_box("Command2")
         self.calculator.key("Escape")
         self.calculator.wait_for_no_message_box()
-        self.calculator.key_at_the_focus("Command2", "shift+Tab", "8")  # from Info to the current field
+        self.calculator.key_at_the_focus("Command2", "shift+Tab")  # from Info to the current field
+        self.key_into_the_field("Text1", "8")
         self.assertEqual(self.calculator.field("Text1"), "8")
 
     def test_held_return_on_calculate_opens_one_box_that_the_same_hold_leaves_open(self):

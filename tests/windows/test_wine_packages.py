@@ -23,10 +23,15 @@ PACKAGES = os.environ.get("VELMORA_PACKAGES", "build-windows/package")
 CPACK_CONFIG = os.environ.get("VELMORA_CPACK_CONFIG", "build-windows/CPackConfig.cmake")
 WINDOW_TEXTS = os.environ.get("VELMORA_WINDOW_TEXTS", "build-windows/windowtexts.exe")
 HOLD_FILE = os.environ.get("VELMORA_HOLD_FILE", "build-windows/holdfile.exe")
+OPEN_MUTEX = os.environ.get("VELMORA_OPEN_MUTEX", "build-windows/openmutex.exe")
+CUT_TEXTS = os.environ.get("VELMORA_CUT_TEXTS", "build-windows/cuttexts.exe")
+# The mutex that a running Velmora holds, in the namespace that every session sees.
+RUNNING_MUTEX = r"Global\Velmora.Running"
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 HIVES = {"AllUsers": "HKEY_LOCAL_MACHINE", "CurrentUser": "HKEY_CURRENT_USER"}
 INSTALL_TIMEOUT = 120.0
 EXIT_CANCELLED, EXIT_FAILED, EXIT_OLD_WINDOWS, EXIT_VELMORA_RUNS, EXIT_NEWER_INSTALLED = 1, 2, 3, 4, 5
+MUTEX_FOUND, MUTEX_MISSING = 0, 2  # openmutex's exit codes
 PENDING = r"HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Session Manager"
 
 
@@ -174,16 +179,6 @@ class InstallerTestCase(unittest.TestCase):
         return sorted(path for path in files_in(os.path.join(prefix.path, "drive_c")) - files_before
                       if "drive_c/" + path not in queued)
 
-    def start_and_exit(self, prefix, program):
-        """Starts a program, sees its window, and ends it with Выход: status 0."""
-        calculator = Calculator(prefix, program)
-        self.addCleanup(calculator.stop)
-        self.assertEqual(calculator.client_geometry()[2:], (162, 137))
-        calculator.click("Command3")
-        self.assertEqual(calculator.wait_for_exit(), 0)
-
-
-class InstallModesTest(InstallerTestCase):
     def hold_open(self, prefix, path):
         """Keeps a file in use by a Windows program, so that it cannot be deleted; returns the
         function that lets it go."""
@@ -198,6 +193,35 @@ class InstallModesTest(InstallerTestCase):
             self.assertEqual(holder.wait(timeout=INSTALL_TIMEOUT), 0)
         return release
 
+    def state(self, prefix, *folders):
+        """The uninstall entries, and every file and folder under the folders with its time of change:
+        what an install is."""
+        return (self.entries(prefix),
+                {os.path.join(folder, path): os.stat(os.path.join(folder, path)).st_mtime_ns
+                 for folder in folders for path in files_in(folder)})
+
+    def shown(self, prefix, caption, expected):
+        """Waits until a window whose caption starts with caption shows a text with the expected
+        line, which may be a line of a longer text; returns all the window's lines."""
+        def lines():
+            done, printed = prefix.run(WINDOW_TEXTS, caption)
+            found = printed.splitlines()
+            return done == 0 and expected in found and found
+        return wait_for(f"«{expected}» in «{caption}»", lines)
+
+    def key(self, prefix, key):
+        run("xdotool", "key", key, env=prefix.env)
+
+    def start_and_exit(self, prefix, program):
+        """Starts a program, sees its window, and ends it with Выход: status 0."""
+        calculator = Calculator(prefix, program)
+        self.addCleanup(calculator.stop)
+        self.assertEqual(calculator.client_geometry()[2:], (162, 137))
+        calculator.click("Command3")
+        self.assertEqual(calculator.wait_for_exit(), 0)
+
+
+class InstallModesTest(InstallerTestCase):
     def test_installs_registers_starts_and_uninstalls_without_a_trace(self):
         version = file_version(os.path.join(os.path.dirname(CPACK_CONFIG), "Velmora.exe"))
         # mode, a folder given with /D= (the last switch, unquoted), where it is in drive_c, and
@@ -243,12 +267,12 @@ class InstallModesTest(InstallerTestCase):
 
                 self.start_and_exit(prefix, os.path.join(folder, "Velmora.exe"))
 
-                # A file that cannot be deleted: the removal fails and keeps what a retry needs.
-                release = self.hold_open(prefix, os.path.join(folder, "LICENSE.txt"))
+                # A file in use by another program: nothing is removed, and a retry can remove it all.
+                before = self.state(prefix, folder, start_menu)
+                release = self.hold_open(prefix, os.path.join(folder, "Qt6Gui.dll"))
                 self.uninstall(prefix, entry["QuietUninstallString"], status=EXIT_FAILED)
                 release()
-                self.assertEqual(self.entries(prefix), entries)
-                self.assertEqual(sorted(os.listdir(folder)), ["LICENSE.txt", "Uninstall.exe"])
+                self.assertEqual(self.state(prefix, folder, start_menu), before, "changed by a failed removal")
 
                 self.uninstall(prefix, entry["QuietUninstallString"])
                 self.assertFalse(os.path.exists(folder), "the install folder is left")
@@ -279,19 +303,30 @@ class InstallModesTest(InstallerTestCase):
 
 
 class RefusalTest(InstallerTestCase):
-    def test_refuses_windows_older_than_10_1703(self):
+    def test_takes_windows_10_1809_and_refuses_older(self):
+        """The oldest Windows that the shipped Qt supports, 10 version 1809 (build 17763), and no
+        older one: the builds on either side of it, and older versions."""
         version_key = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion"
-        cases = {"Windows 8.1": [("winecfg", "/v", "win81")],
-                 "Windows 10 1607": [("reg", "add", version_key, "/v", name, "/d", "14393", "/f")
-                                     for name in ("CurrentBuild", "CurrentBuildNumber")]}
-        for windows, commands in cases.items():
+
+        def build(number):
+            return [("reg", "add", version_key, "/v", name, "/d", str(number), "/f")
+                    for name in ("CurrentBuild", "CurrentBuildNumber")]
+        cases = {"Windows 8.1": ([("winecfg", "/v", "win81")], EXIT_OLD_WINDOWS),
+                 "Windows 10 1607": (build(14393), EXIT_OLD_WINDOWS),
+                 "Windows 10 1703": (build(15063), EXIT_OLD_WINDOWS),
+                 "Windows 10 1803": (build(17134), EXIT_OLD_WINDOWS),
+                 "Windows 10 1809": (build(17763), 0)}
+        for windows, (commands, status) in cases.items():
             with self.subTest(windows):
                 prefix = self.wine()
                 for command in commands:
                     self.assertEqual(prefix.run(*command)[0], 0, command)
                 drive = os.path.join(prefix.path, "drive_c")
                 files_before, software_before = files_in(drive), self.software(prefix)
-                self.install(prefix, status=EXIT_OLD_WINDOWS)
+                self.install(prefix, "/CurrentUser", status=status)
+                if status == 0:
+                    self.assertEqual(list(self.entries(prefix)), ["CurrentUser"])
+                    continue
                 self.assertEqual(self.left_behind(prefix, files_before), [],
                                  "written by a refused installer")
                 self.assertEqual(sorted(self.software(prefix) - software_before), [])
@@ -312,8 +347,12 @@ class RefusalTest(InstallerTestCase):
                     with zipfile.ZipFile(package("Velmora-*-win32.zip")) as archive:
                         archive.extractall(unpacked)
                     program, = glob.glob(os.path.join(unpacked, "*", "Velmora.exe"))
+                files_before = files_in(os.path.join(prefix.path, "drive_c"))
+                self.assertEqual(prefix.run(OPEN_MUTEX, RUNNING_MUTEX)[0], MUTEX_MISSING)
                 calculator = Calculator(prefix, program)
                 self.addCleanup(calculator.stop)
+                # What an installer of another session (a deployment as SYSTEM, another user) sees.
+                self.assertEqual(prefix.run(OPEN_MUTEX, RUNNING_MUTEX)[0], MUTEX_FOUND)
 
                 def state():
                     return (self.entries(prefix),
@@ -330,6 +369,8 @@ class RefusalTest(InstallerTestCase):
                              lambda: all("Velmora.exe" in line for line in prefix.programs()),
                              timeout=INSTALL_TIMEOUT)
                 self.assertEqual(state(), before, "changed under the running Velmora")
+                self.assertEqual(self.left_behind(prefix, files_before), [],
+                                 "left behind by a refused uninstaller")
                 self.assertIsNone(calculator.process.poll(), "Velmora was ended")
                 self.assertEqual(calculator.visible_windows(), [calculator.window])
 
@@ -352,7 +393,9 @@ class UpgradeTest(InstallerTestCase):
                      (old, "AllUsers", installer(), "CurrentUser", 0, "CurrentUser", current),
                      (old, "CurrentUser", installer(), "AllUsers", 0, "AllUsers", current),
                      (newer, "CurrentUser", installer(), None, EXIT_NEWER_INSTALLED,
-                      "CurrentUser", "1.01"))
+                      "CurrentUser", "1.01"),
+                     (newer, "AllUsers", installer(), "CurrentUser", EXIT_NEWER_INSTALLED,
+                      "AllUsers", "1.01"))
             for first, first_mode, second, switch, status, mode, version in cases:
                 with self.subTest(first=os.path.basename(os.path.dirname(first)),
                                   first_mode=first_mode, switch=switch):
@@ -371,10 +414,65 @@ class UpgradeTest(InstallerTestCase):
                         for place in self.places(prefix, other):
                             self.assertFalse(os.path.exists(place), f"a second copy in {place}")
                     folder, start_menu = self.places(prefix, mode)
+                    if first_mode == "CurrentUser" and mode == "AllUsers":
+                        programs = os.path.dirname(self.places(prefix, "CurrentUser")[0])
+                        self.assertFalse(os.path.exists(programs), "the folder made for it is left")
                     self.assertFalse(os.path.exists(planted), "a file of the old version is left")
                     for name in ("Velmora.exe", "Uninstall.exe"):
                         self.assertTrue(os.path.isfile(os.path.join(folder, name)))
                     self.assertEqual(len(os.listdir(start_menu)), 2)
+
+
+    def test_a_file_in_use_leaves_the_old_install_as_it_was(self):
+        """An upgrade, silent, while a file of the old version is in use: it stops with EXIT_FAILED
+        before anything is changed, and the old install stays whole, its uninstaller too; once the
+        file is free, the same upgrade goes through."""
+        with tempfile.TemporaryDirectory(prefix="velmora-upgrade-") as work:
+            newer = repack(os.path.join(work, "newer"), version="1.1")
+            for switch in (None, "AllUsers"):
+                with self.subTest(switch=switch):
+                    prefix = self.wine()
+                    self.install(prefix, "/CurrentUser")
+                    folder, start_menu = self.places(prefix, "CurrentUser")
+                    before = self.state(prefix, folder, start_menu)
+                    release = self.hold_open(prefix, os.path.join(folder, "Qt6Gui.dll"))
+                    self.install(prefix, *([f"/{switch}"] if switch else []), program=newer,
+                                 status=EXIT_FAILED)
+                    release()
+                    self.assertEqual(self.state(prefix, folder, start_menu), before,
+                                     "changed by a failed upgrade")
+                    for other in self.places(prefix, "AllUsers"):
+                        self.assertFalse(os.path.exists(other), f"a second copy in {other}")
+
+                    self.install(prefix, *([f"/{switch}"] if switch else []), program=newer)
+                    entries = self.entries(prefix)
+                    self.assertEqual([(mode, [entry["DisplayVersion"] for entry in found])
+                                      for mode, found in entries.items()],
+                                     [(switch or "CurrentUser", ["1.01"])])
+
+
+    def test_a_file_in_use_stops_the_upgrade_on_its_pages(self):
+        """The same on the installer's pages: asked to close what uses the file, which it names;
+        cancelled, it ends with EXIT_FAILED, the old install as it was."""
+        texts = PagesTest.TEXTS["en"]
+        with tempfile.TemporaryDirectory(prefix="velmora-upgrade-") as work:
+            newer = repack(os.path.join(work, "newer"), version="1.1")
+            prefix = self.wine("en")
+            self.install(prefix, "/CurrentUser")
+            folder, start_menu = self.places(prefix, "CurrentUser")
+            before = self.state(prefix, folder, start_menu)
+            held = os.path.join(folder, "Qt6Gui.dll")
+            release = self.hold_open(prefix, held)
+            setup = WindowsProgram(prefix, newer, texts["setup"])
+            self.addCleanup(setup.stop)
+            for page in ("welcome", "licence", "mode", "folder"):
+                self.shown(prefix, texts["setup"], texts[page])
+                self.key(prefix, "Return")
+            self.shown(prefix, texts["setup"], texts["upgrade in use"].format(windows_location(held)))
+            self.key(prefix, "Escape")
+            self.assertEqual(setup.wait_for_exit(), EXIT_FAILED)
+            release()
+            self.assertEqual(self.state(prefix, folder, start_menu), before, "changed by a stopped upgrade")
 
 
 class PagesTest(InstallerTestCase):
@@ -387,7 +485,14 @@ class PagesTest(InstallerTestCase):
                "folder": "Папка установки", "run": "&Запустить Velmora",
                "running": "Velmora сейчас запущена. Закройте её и нажмите «Повтор», чтобы "
                           "продолжить установку, или «Отмена», чтобы ничего не менять.",
+               "running uninstall": "Velmora сейчас запущена. Закройте её и нажмите «Повтор», "
+                                    "чтобы удалить её, или «Отмена», чтобы оставить её.",
                "confirm": "Удаление Velmora из компьютера.", "done": "Удаление завершено",
+               "in use": "Файл {} занят другой программой, поэтому Velmora нельзя удалить. "
+                         "Ничего не удалено. Закройте ту программу и нажмите «Повтор», или "
+                         "«Отмена», чтобы оставить Velmora как есть.",
+               "not removed": "Velmora не удалена",
+               "nothing removed": "Файл занят другой программой: ничего не удалено.",
                "uninstall link": "Удалить Velmora.lnk"},
         "en": {"setup": "Velmora Setup", "uninstall": "Velmora Uninstall",
                "welcome": "Velmora tells you how much durability a game item still has over its "
@@ -397,22 +502,21 @@ class PagesTest(InstallerTestCase):
                "run": "&Run Velmora",
                "running": "Velmora is running. Close it, then click Retry to install, or click "
                           "Cancel to leave Velmora as it is.",
+               "running uninstall": "Velmora is running. Close it, then click Retry to uninstall "
+                                    "it, or click Cancel to keep it.",
                "confirm": "Remove Velmora from your computer.", "done": "Uninstallation Complete",
+               "in use": "{} is in use by another program, so Velmora cannot be removed. Nothing "
+                         "has been removed. Close that program, then click Retry, or click Cancel "
+                         "to keep Velmora as it is.",
+               "upgrade in use": "{} is in use by another program, so the installed Velmora "
+                                 "cannot be replaced. Nothing has been changed. Close that program, "
+                                 "then click Retry, or click Cancel to keep the installed Velmora as "
+                                 "it is.",
+               "not removed": "Velmora was not removed",
+               "nothing removed": "A file is in use by another program: nothing was removed.",
                "uninstall link": "Uninstall Velmora.lnk"},
     }
     TEXTS["de"] = TEXTS["en"]  # a language that the installer does not speak
-
-    def shown(self, prefix, caption, expected):
-        """Waits until a window whose caption starts with caption shows a text with the expected
-        line, which may be a line of a longer text; returns all the window's lines."""
-        def lines():
-            done, printed = prefix.run(WINDOW_TEXTS, caption)
-            found = printed.splitlines()
-            return done == 0 and expected in found and found
-        return wait_for(f"«{expected}» in «{caption}»", lines)
-
-    def key(self, prefix, key):
-        run("xdotool", "key", key, env=prefix.env)
 
     def test_speaks_the_users_language(self):
         """Installed in one language and removed in another, both ways, and both in a third
@@ -451,6 +555,13 @@ class PagesTest(InstallerTestCase):
                 self.shown(prefix, texts["setup"], texts["running"])
                 self.key(prefix, "Escape")
                 self.assertEqual(again.wait_for_exit(), EXIT_VELMORA_RUNS)
+                # And the registered uninstall command: asked in its own words, cancelled.
+                entry, = self.entries(prefix)["AllUsers"]
+                refused = self.uninstall(prefix, entry["UninstallString"], wait=False)
+                self.addCleanup(end, refused)
+                self.shown(prefix, texts["uninstall"], texts["running uninstall"])
+                self.key(prefix, "Escape")
+                self.assertEqual(refused.wait(timeout=INSTALL_TIMEOUT), EXIT_VELMORA_RUNS)
                 run("xdotool", "windowactivate", "--sync", velmora, "key", "alt+F4",
                     env=prefix.env)
                 wait_for("Velmora to end", lambda: not any(
@@ -468,6 +579,26 @@ class PagesTest(InstallerTestCase):
                 self.assertEqual(cancelled.wait(timeout=INSTALL_TIMEOUT), EXIT_CANCELLED)
                 self.assertTrue(os.path.isfile(os.path.join(folder, "Velmora.exe")))
 
+                # A file in use: asked to close what uses it, which names it; cancelled, the
+                # removal ends saying that nothing was removed, and nothing was.
+                before = self.state(prefix, folder, start_menu)
+                held = os.path.join(folder, "Qt6Gui.dll")
+                release = self.hold_open(prefix, held)
+                stopped = self.uninstall(prefix, entry["UninstallString"], wait=False)
+                self.addCleanup(end, stopped)
+                self.shown(prefix, removal["uninstall"], removal["confirm"])
+                self.key(prefix, "Return")
+                self.shown(prefix, removal["uninstall"],
+                           removal["in use"].format(windows_location(held)))
+                self.key(prefix, "Escape")
+                page = self.shown(prefix, removal["uninstall"], removal["not removed"])
+                self.assertIn(removal["nothing removed"], page)
+                self.key(prefix, "Return")
+                self.assertEqual(stopped.wait(timeout=INSTALL_TIMEOUT), EXIT_FAILED)
+                release()
+                self.assertEqual(self.state(prefix, folder, start_menu), before,
+                                 "changed by a removal that said it changed nothing")
+
                 # The uninstaller as Explorer starts it: its copy shows the pages.
                 process = subprocess.Popen(["wine", os.path.join(folder, "Uninstall.exe")],
                                            env=prefix.env, stdout=subprocess.DEVNULL,
@@ -483,6 +614,42 @@ class PagesTest(InstallerTestCase):
                 self.assertFalse(os.path.exists(start_menu), "the Start menu folder is left")
                 self.assertEqual(self.left_behind(prefix, files_before), [],
                                  "left behind by the uninstaller")
+
+
+    def test_texts_are_whole_at_every_scale(self):
+        """Every page of the installer and the uninstaller's first page at 100, 125 and 150 % (96,
+        120 and 144 dpi) in both languages: no label cuts its text."""
+        for language in ("en", "ru"):
+            for dpi in (96, 120, 144):
+                with self.subTest(language=language, dpi=dpi):
+                    texts = self.TEXTS[language]
+                    prefix = self.wine(language)
+                    self.assertEqual(prefix.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                                                "/t", "REG_DWORD", "/d", str(dpi), "/f")[0], 0)
+
+                    def assert_whole(caption, page):
+                        self.assertEqual(prefix.run(CUT_TEXTS, caption), (0, ""), f"texts cut on {page}")
+                    setup = WindowsProgram(prefix, installer(), texts["setup"])
+                    self.addCleanup(setup.stop)
+                    for page in ("welcome", "licence", "mode", "folder", "run"):
+                        self.shown(prefix, texts["setup"], texts[page])
+                        assert_whole(texts["setup"], page)
+                        if page == "run":
+                            self.key(prefix, "space")  # Velmora not started
+                        self.key(prefix, "Return")
+                    self.assertEqual(setup.wait_for_exit(), 0)
+
+                    folder, _ = self.places(prefix, "AllUsers")
+                    process = subprocess.Popen(["wine", os.path.join(folder, "Uninstall.exe")],
+                                               env=prefix.env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL)
+                    self.addCleanup(end, process)
+                    self.assertIn(windows_location(folder),
+                                  self.shown(prefix, texts["uninstall"], texts["confirm"]))
+                    assert_whole(texts["uninstall"], "the uninstaller's first page")
+                    self.key(prefix, "Escape")
+                    wait_for("the uninstaller to end", lambda: not prefix.programs(),
+                             timeout=INSTALL_TIMEOUT)
 
 
 class ZipTest(InstallerTestCase):
