@@ -1,7 +1,7 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Building from this clone: the one time that builds store, and the CMake builds into build/ and its siblings.
-# Sourced, not run; needs scripts/lib/packages.sh.
+# Building from this clone: the one time that builds store, and the CMake builds into build/ and its siblings, by
+# their presets in CMakePresets.json. Sourced, not run; needs scripts/lib/packages.sh.
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
@@ -22,9 +22,11 @@ export_source_date_epoch() {
 # provides it), with their versions, one a line, sorted: the packages whose files a build reads. A name stands for
 # the package of this machine's architecture (or of none); wine32:i386 names another's.
 debian_packages() {
-    local native
+    local native format
     native=$(dpkg --print-architecture) || return 1
-    dpkg-query -W -f='${db:Status-Abbrev}\t${Package}:${Architecture}\t${binary:Package} ${Version}\t${Pre-Depends}, ${Depends}\t${Provides}\n' |
+    format='${db:Status-Abbrev}\t${Package}:${Architecture}\t${binary:Package} ${Version}\t'
+    format+='${Pre-Depends}, ${Depends}\t${Provides}\n'
+    dpkg-query -W -f="$format" |
         LC_ALL=C awk -F '\t' -v roots="$*" -v native="$native" '
             # names(field, list): the package names of a Depends or Provides field, without versions.
             function names(field, list,    count, i, name) {
@@ -96,6 +98,15 @@ same_packages_as_before() {
     echo "$packages" >"$folder/debian-packages.txt"
 }
 
+# preset_folder <configure preset>: the build folder of a preset of CMakePresets.json.
+preset_folder() {
+    case "$1" in
+        default) echo build ;;
+        sanitizers) echo build-asan ;;
+        *) echo "build-$1" ;;
+    esac
+}
+
 # Configures build/ as it is and builds the program alone.
 build_program() {
     same_packages_as_before build &&
@@ -103,11 +114,18 @@ build_program() {
     cmake --build "$repo_root/build" --target velmora
 }
 
-# build_into <folder> [cmake options...]
+# build_into <preset> [cmake options...]: configures the preset's folder with its configure preset and the options,
+# and builds it with its build preset.
 build_into() {
-    local folder=$1
+    local preset=$1
     shift
-    same_packages_as_before "$folder" &&
-    cmake -S "$repo_root" -B "$repo_root/$folder" -G Ninja "$@" &&
-    cmake --build "$repo_root/$folder"
+    same_packages_as_before "$(preset_folder "$preset")" &&
+    (cd "$repo_root" && cmake --preset "$preset" "$@" && cmake --build --preset "$preset")
+}
+
+# test_preset <preset> [ctest options...]: runs the tests of the preset's folder with its test preset.
+test_preset() {
+    local preset=$1
+    shift
+    (cd "$repo_root" && ctest --preset "$preset" "$@")
 }
