@@ -2,9 +2,10 @@
 # SPDX-FileCopyrightText: 2026 Velmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds and runs every test suite, then prints one summary line.
-# Usage: scripts/test.sh [--linux] [--only SUITE]
+# Usage: scripts/test.sh [--linux] [--only SUITE]...
 #   --linux: the Linux part only, without the Windows build and the Debian 13 check (what scripts/check-debian13.sh
-#   runs in its root); --only SUITE: that suite alone, one of: tests sanitizers fuzzing windows rebuild debian13.
+#   runs in its root); --only SUITE: that suite alone (or those named), of: tests sanitizers fuzzing windows rebuild
+#   debian13.
 #
 # Every package of every suite is installed first, in one apt run, so that every build of a run sees the same headers
 # and libraries. Then the suites run side by side, as many at once as the machine has processors (nproc), each in a
@@ -131,10 +132,10 @@ while [ $# -gt 0 ]; do
     if [ "$1" = --linux ]; then
         part=linux
     elif [ "$1" = --only ] && [[ " ${suites[*]} " == *" ${2:-} "* ]]; then
-        only=$2
+        only+=" $2 "
         shift
     else
-        echo "Usage: $0 [--linux] [--only SUITE]   (SUITE: ${suites[*]})" >&2
+        echo "Usage: $0 [--linux] [--only SUITE]...   (SUITE: ${suites[*]})" >&2
         exit 2
     fi
     shift
@@ -150,7 +151,7 @@ skipped() {
 run=()
 for suite in "${suites[@]}"; do
     if [ -n "$only" ]; then
-        [ "$suite" = "$only" ] && run+=("$suite")
+        [[ $only != *" $suite "* ]] || run+=("$suite")
     elif { [ "$suite" != windows ] || ! skipped VELMORA_SKIP_WINDOWS; } &&
         { [ "$suite" != debian13 ] || ! skipped VELMORA_SKIP_DEBIAN13; }; then
         run+=("$suite")

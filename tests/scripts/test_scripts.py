@@ -4,7 +4,8 @@
 
 """What the scripts decide about the machine's Debian packages, run with stand-ins for dpkg, apt and the builds
 (standins.py), each in a copy of this tree's scripts/ in a git clone of its own: which packages are missing, which
-package changes empty a build folder, when the rebuild check fails, how the Debian 13 check counts its .deb.
+package changes empty a build folder, when the rebuild check fails, how the test command ends a suite that hangs,
+how the Debian 13 check counts its .deb.
 
 Usage: test_scripts.py [TestCase...]; VELMORA_SOURCE names the source tree (default: two folders up).
 """
@@ -50,6 +51,15 @@ def machine(**changes):
     for name, version in changes.items():
         packages[name] = dict(packages.get(name, {}), Version=version)
     return packages
+
+
+def running(pid):
+    """Whether the process runs: not ended, nor ended and waiting to be reaped."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
 
 
 def upgraded(packages, name, version):
@@ -229,6 +239,45 @@ class RebuildCheckTest(ScriptsCase):
         self.assertNotEqual(done.returncode, 0, done.stdout + done.stderr)
         self.assertIn("changed while the packages were made", done.stderr)
         self.assertNotIn("byte for byte", done.stdout)
+
+
+class TestCommandTest(ScriptsCase):
+    """scripts/test.sh runs its suites side by side: one that hangs is ended by its time-out, with whatever it
+    started, and counts as failed, while the others finish; the last line sums up."""
+
+    def setUp(self):
+        super().setUp()
+        self.pids = os.path.join(self.work, "pids")
+        # The fuzzing hangs, in a child of its own; the rebuild check passes.
+        self.write_script("scripts/fuzz.sh", f"""\
+            #!/bin/sh
+            sleep 600 &
+            echo $! >{self.pids}
+            wait
+            """)
+        self.write_script("scripts/check-rebuild.sh", "#!/bin/sh\necho the same bytes\n")
+        self.commit()
+
+    def test_a_suite_that_hangs_is_ended_and_the_others_finish(self):
+        done = subprocess.run(["scripts/test.sh", "--only", "fuzzing", "--only", "rebuild"], cwd=self.repo,
+                              env=dict(self.env, VELMORA_SUITE_TIMEOUT="5"), capture_output=True, text=True,
+                              timeout=60)
+        lines = done.stdout.splitlines()
+        self.assertNotEqual(done.returncode, 0)
+        self.assertEqual(lines[-1], "1 passed, 1 failed")
+        self.assertRegex(done.stdout, r"(?m)^fuzzing: +0 passed, 1 failed in 0 min 0[5-9] s \(ended after its time-out")
+        self.assertRegex(done.stdout, r"(?m)^rebuild: +1 passed, 0 failed in 0 min 0[0-4] s$")
+        with open(self.pids) as pids:
+            sleeper = int(pids.read())
+        self.assertFalse(running(sleeper), "the suite's child outlived its time-out")
+
+    def test_a_failed_suite_shows_its_output(self):
+        self.write_script("scripts/check-rebuild.sh", "#!/bin/sh\necho DIFFERENT velmora.deb\nexit 1\n")
+        done = subprocess.run(["scripts/test.sh", "--only", "rebuild"], cwd=self.repo, env=self.env,
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("DIFFERENT velmora.deb", done.stdout)
+        self.assertEqual(done.stdout.splitlines()[-1], "0 passed, 1 failed")
 
 
 class Debian13Test(ScriptsCase):
