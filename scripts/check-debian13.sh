@@ -157,10 +157,11 @@ offered=$(in_root "$building" "" "" bash -euo pipefail -c '
 kept="$cache/root-$mode-$(printf '%s\n' "${root_packages[@]}" "$offered" | sha256sum | cut -c1-16)"
 exec {lock}>"$kept.lock"
 flock -s "$lock"
-# One run at a time installs, with the downloaded packages kept for the next: apt locks them.
-exec {archives_lock}>"$archives.lock"
-flock -x "$archives_lock"
-if [ ! -f "$kept/var/lib/velmora-root.packages" ]; then
+complete() { [ -f "$kept/var/lib/velmora-root.packages" ]; }
+# One run at a time installs, with the downloaded packages kept for the next (apt locks them); the one that waited
+# takes the root that the other made, when it is the same.
+complete || { exec {archives_lock}>"$archives.lock" && flock -x "$archives_lock"; }
+if ! complete; then
     echo "Debian 13: installing $(echo "$offered" | wc -l) packages into a root that is kept as $kept" >&2
     log="$building.log"
     if ! in_root "$building" "" "$archives" bash -euo pipefail -c '
@@ -174,10 +175,9 @@ if [ ! -f "$kept/var/lib/velmora-root.packages" ]; then
     fi
     rm -f "$log"
     echo "$offered" >"$building/var/lib/velmora-root.packages"
-    # Another run may have made the same root meanwhile; that one is as good.
     mv -T "$building" "$kept"
 fi
-exec {archives_lock}>&-
+[ -z "${archives_lock:-}" ] || exec {archives_lock}>&-
 rm -rf --one-file-system "$building"
 for other in "$cache"/root-"$mode"-*/; do
     other=${other%/}
