@@ -177,7 +177,6 @@ runs windows || { runs rebuild && [ "$rebuild_windows" != --no-windows ]; } &&
     packages+=("${build_packages[@]}" "${windows_packages[@]}")
 runs debian13 && packages+=("${debian13_packages[@]}" git)
 
-
 lines=()
 total_passed=0 total_failed=0
 
