@@ -6,7 +6,7 @@
 # commit of this clone is cloned into it, and the test command runs there as root, in a clean environment; then the
 # .deb it made is installed there with apt and started. Prints its output, the summary ending in
 # "N passed, M failed", then the time it took; exits with 0 only when M is 0. With --windows the whole test command
-# runs there, the Windows build with its tests under Wine included (by hand: CI leaves it out).
+# runs there, the Windows build with its tests under Wine included (as scripts/test.sh runs it where Windows is built).
 # The minimal root (mmdebstrap --variant=minbase with git and ca-certificates) is made once into
 # ${XDG_CACHE_HOME:-~/.cache}/velmora/debian13/ from the Debian archives that this machine's apt sources name; the
 # same root with the test command's packages installed is kept beside it, made anew when the archive offers other

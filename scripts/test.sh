@@ -91,12 +91,13 @@ windows_suite() {
     ctest_suite windows
 }
 
-# The Linux part again on a fresh Debian 13, in a root of its own: its summary line counts here.
+# The test command again on a fresh Debian 13, in a root of its own (with --windows its Windows half too): its summary
+# line counts here.
 debian13_suite() {
-    step "scripts/check-debian13.sh"
+    step "scripts/check-debian13.sh $*"
     local log counts_line
     log=$(mktemp)
-    "$repo_root/scripts/check-debian13.sh" 2>&1 | tee "$log"
+    "$repo_root/scripts/check-debian13.sh" "$@" 2>&1 | tee "$log"
     counts_line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -n 1)
     rm -f "$log"
     if [[ $counts_line =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
@@ -119,7 +120,7 @@ if [ "${1:-}" = --suite ]; then
         windows) windows_suite ;;
         # The packages made again from a second clone elsewhere, at another time: the same bytes.
         rebuild) run_step "$repo_root/scripts/check-rebuild.sh" ${4:+"$4"} ;;
-        debian13) debian13_suite ;;
+        debian13) debian13_suite ${4:+"$4"} ;;
     esac
     awk '$2 != 0 { failed = 1 } END { exit failed }' "$counts"
     exit
@@ -169,6 +170,10 @@ else
     rebuild_windows=--no-windows
 fi
 
+# Where Windows is built, Debian 13 builds and tests it too, with its own Qt and Wine.
+debian13_windows=--windows
+skipped VELMORA_SKIP_WINDOWS && debian13_windows=""
+
 packages=()
 runs tests || runs sanitizers && packages+=("${build_packages[@]}" "${test_packages[@]}")
 runs fuzzing && packages+=("${build_packages[@]}" "${fuzz_packages[@]}")
@@ -213,6 +218,7 @@ done
 start() {
     local suite=$1 option=""
     [ "$suite" != rebuild ] || option=$rebuild_windows
+    [ "$suite" != debian13 ] || option=$debian13_windows
     echo "==> $suite: started (its output: build-logs/$suite.log)"
     : >"$logs/$suite.counts"
     # timeout runs it in a process group of its own, and ends the whole group.
