@@ -115,12 +115,13 @@ build_program() {
 }
 
 # build_into <preset> [cmake options...]: configures the preset's folder with its configure preset and the options,
-# and builds it with its build preset.
+# and builds it with its build preset. The compilers run niced: the tests that drive windows, which the test command
+# runs beside other suites' builds, wait for no compiler.
 build_into() {
     local preset=$1
     shift
     same_packages_as_before "$(preset_folder "$preset")" &&
-    (cd "$repo_root" && cmake --preset "$preset" "$@" && cmake --build --preset "$preset")
+    (cd "$repo_root" && cmake --preset "$preset" "$@" && nice cmake --build --preset "$preset")
 }
 
 # test_preset <preset> [ctest options...]: runs the tests of the preset's folder with its test preset.
