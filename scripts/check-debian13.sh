@@ -91,9 +91,9 @@ fi
 # in_root <folder> <lower> <archives> <command...>: runs the command as root in a clean environment, chrooted into
 # <folder>, in a mount and process namespace of its own: the mounts go, and every process the command left is ended,
 # when it ends (or when this script is ended). With a <lower> root, the chroot is an overlay of it, whose changes go
-# to <folder>/upper: the lower root stays as it is. With <archives>, apt keeps the packages it downloads there. Where / is no mount point (this machine is itself a chroot), unshare
-# cannot make / private; the folder is then bound onto itself first, and that mount made private in the namespace
-# alone.
+# to <folder>/upper: the lower root stays as it is. With <archives>, apt keeps the packages it downloads there. Where
+# / is no mount point (this machine is itself a chroot), unshare cannot make / private; the folder is then bound onto
+# itself first, and that mount made private in the namespace alone.
 in_root() {
     local folder=$1 lower=$2 archives=$3 propagation=private status=0
     shift 3
