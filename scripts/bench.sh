@@ -10,9 +10,8 @@ set -euo pipefail
 source "$(dirname "$0")/lib/packages.sh"
 source "$(dirname "$0")/lib/build.sh"
 
-install_missing "${build_packages[@]}" xvfb valgrind libbenchmark-dev libx11-dev libxdamage-dev \
-    libxtst-dev python3 fontconfig
-build_into build-bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+install_missing "${build_packages[@]}" "${bench_packages[@]}"
+build_into bench >/dev/null
 
 /usr/bin/python3 "$repo_root/bench/measure.py" "$repo_root/build-bench" "${1:-40}"
 echo

@@ -6,11 +6,13 @@
 # commit of this clone is cloned into it, and the test command runs there as root, in a clean environment; then the
 # .deb it made is installed there with apt and started. Prints its output, the summary ending in
 # "N passed, M failed", then the time it took; exits with 0 only when M is 0. With --windows the whole test command
-# runs there, the Windows build with its tests under Wine included (by hand: CI leaves it out).
+# runs there, the Windows build with its tests under Wine included (as scripts/test.sh runs it where Windows is built).
 # The minimal root (mmdebstrap --variant=minbase with git and ca-certificates) is made once into
-# ${XDG_CACHE_HOME:-~/.cache}/velmora/debian13/ from the Debian archives that this machine's apt sources name; every
-# run unpacks it anew and throws it away afterwards. The packages that the runs download are kept beside it, and so
-# is the root's own cache folder (Qt for Windows, the font tests' Noto fonts).
+# ${XDG_CACHE_HOME:-~/.cache}/velmora/debian13/ from the Debian archives that this machine's apt sources name; the
+# same root with the test command's packages installed is kept beside it, made anew when the archive offers other
+# versions of them (below). Each run works in an overlay of that root and throws the overlay away afterwards. The
+# packages that the runs download are kept there too, and so is the root's own cache folder (Qt for Windows, the
+# font tests' Noto fonts).
 # Usage: scripts/check-debian13.sh [--windows]
 set -euo pipefail
 source "$(dirname "$0")/lib/packages.sh"
@@ -86,39 +88,111 @@ if [ ! -f "$base" ]; then
     mv "$cache/building-$release.tar" "$base"
 fi
 
-root=$(mktemp -d "${TMPDIR:-/tmp}/velmora-debian13.XXXXXX")
-trap 'rm -rf --one-file-system "$root"' EXIT
-tar -xf "$base" -C "$root"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-git clone --quiet --no-checkout "$repo_root" "$root/root/velmora"
-git -C "$root/root/velmora" checkout --quiet --detach "$(git -C "$repo_root" rev-parse HEAD)"
-git -C "$root/root/velmora" remote remove origin
+# in_root <folder> <lower> <archives> <command...>: runs the command as root in a clean environment, chrooted into
+# <folder>, in a mount and process namespace of its own: the mounts go, and every process the command left is ended,
+# when it ends (or when this script is ended). With a <lower> root, the chroot is an overlay of it, whose changes go
+# to <folder>/upper: the lower root stays as it is. With <archives>, apt keeps the packages it downloads there. Where
+# / is no mount point (this machine is itself a chroot), unshare cannot make / private; the folder is then bound onto
+# itself first, and that mount made private in the namespace alone.
+in_root() {
+    local folder=$1 lower=$2 archives=$3 propagation=private status=0
+    shift 3
+    if ! mountpoint -q /; then
+        propagation=unchanged
+        mount --bind "$folder" "$folder"
+    fi
+    unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo pipefail -c '
+        folder=$1 lower=$2 archives=$3 root_cache=$4
+        shift 4
+        ! mountpoint -q "$folder" || mount --make-rprivate "$folder"
+        root=$folder
+        if [ -n "$lower" ]; then
+            mkdir -p "$folder/upper" "$folder/work" "$folder/merged"
+            mount -t overlay overlay -o "lowerdir=$lower,upperdir=$folder/upper,workdir=$folder/work" "$folder/merged"
+            root=$folder/merged
+        fi
+        cp /etc/resolv.conf "$root/etc/resolv.conf"
+        mount -t proc proc "$root/proc"
+        mount --rbind /sys "$root/sys"
+        mount --rbind /dev "$root/dev"
+        mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+        [ -z "$archives" ] || mount --bind "$archives" "$root/var/cache/apt/archives"
+        mkdir -p "$root/root/.cache"
+        mount --bind "$root_cache" "$root/root/.cache"
+        exec chroot "$root" env -i HOME=/root LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive \
+            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+    ' check-debian13 "$folder" "$lower" "$archives" "$root_cache" "$@" || status=$?
+    [ "$propagation" = private ] || umount --lazy "$folder"
+    return "$status"
+}
 
-# In a mount and process namespace of its own: the mounts go, and every process the run left is ended, when it ends
-# (or when this script is ended). Its mounts are private to it. Where / is no mount point (this machine is itself a
-# chroot), unshare cannot make / private; the root is then bound onto itself first, and that mount made private in
-# the namespace alone.
-propagation=private
-if ! mountpoint -q /; then
-    propagation=unchanged
-    mount --bind "$root" "$root"
-    trap 'umount --lazy "$root"; rm -rf --one-file-system "$root"' EXIT
+# The packages that the test command installs in the root, and the same test command with its own list: what this
+# list leaves out, it installs itself.
+root_packages=("${build_packages[@]}" "${test_packages[@]}" "${fuzz_packages[@]}" "${packaging_packages[@]}"
+    "${rebuild_packages[@]}")
+mode=linux
+if [ "${1:-}" = --windows ]; then
+    root_packages+=("${windows_packages[@]}")
+    mode=windows
 fi
+
+# The root with every package installed is kept too, as root-<mode>-<key>/, the key naming the versions that the
+# archive offers now for the minimal root's packages and those above: it is made anew when any of them changes. It
+# is made as building-*/ and renamed when complete, so that a root that a killed run left half made is never taken.
+# Each run takes it as the lower half of an overlay, and holds a shared lock on root-<mode>-<key>.lock meanwhile; an
+# older root is removed once no run holds its lock.
+find "$cache" -maxdepth 1 -name 'building-*' -mmin +1440 -exec rm -rf --one-file-system {} + 2>/dev/null || true
+building=$(mktemp -d "$cache/building-$mode.XXXXXX")
+trap 'rm -rf --one-file-system "$building"' EXIT
+trap 'exit 143' TERM INT
+tar -xf "$base" -C "$building"
+echo "Debian 13: the versions that the archive offers" >&2
+offered=$(in_root "$building" "" "" bash -euo pipefail -c '
+    [ "$0" != windows ] || dpkg --add-architecture i386
+    apt-get -q update >/dev/null
+    # "Inst NAME [OLD] (VERSION ...)": the name and the version.
+    { apt-get -s dist-upgrade; apt-get -s install --no-install-recommends "$@"; } |
+        sed -n -E "s/^Inst ([^ ]+) (\[[^]]*\] )?\(([^ ]+) .*/\1 \3/p" | LC_ALL=C sort -u
+' "$mode" "${root_packages[@]}")
+kept="$cache/root-$mode-$(printf '%s\n' "${root_packages[@]}" "$offered" | sha256sum | cut -c1-16)"
+exec {lock}>"$kept.lock"
+flock -s "$lock"
+complete() { [ -f "$kept/var/lib/velmora-root.packages" ]; }
+# One run at a time installs, with the downloaded packages kept for the next (apt locks them); the one that waited
+# takes the root that the other made, when it is the same.
+complete || { exec {archives_lock}>"$archives.lock" && flock -x "$archives_lock"; }
+if ! complete; then
+    echo "Debian 13: installing $(echo "$offered" | wc -l) packages into a root that is kept as $kept" >&2
+    log="$building.log"
+    if ! in_root "$building" "" "$archives" bash -euo pipefail -c '
+        apt-get -q -y dist-upgrade
+        apt-get -q -y install --no-install-recommends "$@"
+    ' install "${root_packages[@]}" >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        echo "check-debian13.sh: installing the packages in the root failed (apt's output above)." >&2
+        exit 1
+    fi
+    rm -f "$log"
+    echo "$offered" >"$building/var/lib/velmora-root.packages"
+    mv -T "$building" "$kept"
+fi
+[ -z "${archives_lock:-}" ] || exec {archives_lock}>&-
+rm -rf --one-file-system "$building"
+for other in "$cache"/root-"$mode"-*/; do
+    other=${other%/}
+    [ "$other" = "$kept" ] || flock -n -x "$other.lock" rm -rf --one-file-system "$other" || true
+done
+
+run=$(mktemp -d "$cache/run.XXXXXX")
+trap 'rm -rf --one-file-system "$run"' EXIT
+mkdir -p "$run/upper/root"
+git clone --quiet --no-checkout "$repo_root" "$run/upper/root/velmora"
+git -C "$run/upper/root/velmora" checkout --quiet --detach "$(git -C "$repo_root" rev-parse HEAD)"
+git -C "$run/upper/root/velmora" remote remove origin
+
 started=$SECONDS
 status=0
-unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo pipefail -c '
-    root=$1 archives=$2 root_cache=$3
-    ! mountpoint -q "$root" || mount --make-rprivate "$root"
-    mount -t proc proc "$root/proc"
-    mount --rbind /sys "$root/sys"
-    mount --rbind /dev "$root/dev"
-    mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-    mount --bind "$archives" "$root/var/cache/apt/archives"
-    mkdir -p "$root/root/.cache"
-    mount --bind "$root_cache" "$root/root/.cache"
-    exec chroot "$root" env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        /root/velmora/scripts/check-debian13.sh --in-root "${4:-}"
-' check-debian13 "$root" "$archives" "$root_cache" "${1:-}" || status=$?
+in_root "$run" "$kept" "" /root/velmora/scripts/check-debian13.sh --in-root "${1:-}" || status=$?
 echo "Debian 13: the run took $((SECONDS - started)) s" >&2
 exit "$status"

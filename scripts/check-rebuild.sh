@@ -106,15 +106,22 @@ for output in "${outputs[@]}"; do
         status=1
     fi
 done
-# The bytes hold for the Debian packages that both clones built with: those installed now, unchanged since.
-if [ "$(debian_packages)" != "$(cat build-deb/debian-packages.txt)" ] ||
-    ! cmp -s build-deb/debian-packages.txt "$second/build-deb/debian-packages.txt"; then
-    echo "The Debian packages changed while the packages were made." >&2
-    status=1
-fi
+# The bytes hold for the Debian packages that both clones built with (those that the builds read: folder_packages in
+# scripts/lib/packages.sh, and what they depend on): those installed now, unchanged since.
+folders=(build-deb)
+[ "$windows" = no ] || folders+=(build-windows)
+for folder in "${folders[@]}"; do
+    # shellcheck disable=SC2046 # one word per package name
+    if [ "$(debian_packages $(folder_packages "$folder"))" != "$(cat "$folder/debian-packages.txt")" ] ||
+        ! cmp -s "$folder/debian-packages.txt" "$second/$folder/debian-packages.txt"; then
+        echo "The Debian packages that $folder/ is built with changed while the packages were made." >&2
+        status=1
+    fi
+done
 if [ "$status" -eq 0 ]; then
-    echo "The second clone's packages are the same, byte for byte, for the $(wc -l <build-deb/debian-packages.txt)" \
-        "Debian packages installed, by version in build-deb/debian-packages.txt; among them:"
+    lists=("${folders[@]/%//debian-packages.txt}")
+    echo "The second clone's packages are the same, byte for byte, for the $(LC_ALL=C sort -u "${lists[@]}" | wc -l)" \
+        "Debian packages that their builds read, by version in ${lists[*]}; among them:"
     dpkg-query -W -f='  ${binary:Package} ${Version}\n' "${build_packages[@]}" libc6-dev
     [ "$windows" = no ] || dpkg-query -W -f='  ${binary:Package} ${Version}\n' g++-mingw-w64-i686-posix \
         binutils-mingw-w64-i686 mingw-w64-i686-dev

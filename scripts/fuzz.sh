@@ -9,10 +9,10 @@ source "$(dirname "$0")/lib/build.sh"
 
 seconds=${1:-60}
 install_missing "${build_packages[@]}" "${fuzz_packages[@]}"
+# The folder first, as the build keeps it: the log goes into it.
 same_packages_as_before build-fuzz
 log="$repo_root/build-fuzz/build.log"
-if ! { CC=clang CXX=clang++ cmake -S "$repo_root" -B "$repo_root/build-fuzz" -G Ninja -DVELMORA_FUZZ=ON \
-    -DBUILD_TESTING=ON && cmake --build "$repo_root/build-fuzz" --target fuzz_calculate; } >"$log" 2>&1; then
+if ! build_into fuzz >"$log" 2>&1; then
     cat "$log"
     echo "Building the fuzz target failed (its output above)." >&2
     exit 1

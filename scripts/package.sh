@@ -18,13 +18,15 @@ packaging_environment
 cd "$repo_root"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }
-log="$repo_root/build-deb/build.log"
+# The preset "deb" takes them from the environment: build type None, only these flags and the project's warnings,
+# as Debian builds packages.
+VELMORA_DEB_CXXFLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)"
+VELMORA_DEB_LDFLAGS=$(flags LDFLAGS)
+export VELMORA_DEB_CXXFLAGS VELMORA_DEB_LDFLAGS
+# The folder first, as the build keeps it: the log goes into it.
 same_packages_as_before build-deb
-# Build type None: only these flags and the project's warnings, as Debian builds packages.
-if ! { cmake -S . -B build-deb -G Ninja -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=None \
-    -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" &&
-    cmake --build build-deb &&
+log="$repo_root/build-deb/build.log"
+if ! { build_into deb &&
     cpack --config build-deb/CPackConfig.cmake -B "$output" &&
     rm -rf "$output/_CPack_Packages" &&
     write_checksums "$output" '*.deb'; } >"$log" 2>&1; then

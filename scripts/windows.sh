@@ -15,5 +15,5 @@ source "$(dirname "$0")/lib/windows.sh"
 install_missing "${build_packages[@]}" "${windows_packages[@]}"
 prepare_windows_build
 export_source_date_epoch
-build_into build-windows "${windows_options[@]}" "$@"
+build_into windows "$@"
 package_windows_build

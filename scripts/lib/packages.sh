@@ -4,11 +4,10 @@
 
 repo_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
-# Debian packages needed to build and run the calculator.
-build_packages=(
-    cmake ninja-build g++ pkg-config git
-    qt6-base-dev libxcb1-dev libxkbcommon-dev libfontconfig-dev
-)
+# Debian packages that the calculator's build reads: the compiler, the build tools, the libraries and their headers.
+compile_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libxkbcommon-dev libfontconfig-dev)
+# Debian packages needed to build and run the calculator: the above, and git for the time the builds store.
+build_packages=("${compile_packages[@]}" git)
 
 # Debian packages that run a program in a private X session: an X server, a window manager, real input.
 x_display_packages=(xvfb openbox x11-utils xdotool python3)
@@ -49,14 +48,34 @@ test_packages=(
 # Wine an X server, a window manager, real input, the clipboard, screenshots and locale sources. Installing wine32
 # upgrades the amd64 twins of its i386 libraries (libc6-dev, zlib1g-dev, ...) to the same version, which the Linux
 # builds see too: the test command installs every package before it builds anything.
-windows_packages=(
+windows_build_packages=(
     g++-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-tools
-    wine wine32:i386 fonts-wine
     nsis icoutils file dpkg-dev xz-utils osslsigncode zip
+)
+windows_packages=(
+    "${windows_build_packages[@]}"
+    wine wine32:i386 fonts-wine
     "${x_display_packages[@]}" xclip imagemagick
     # the Russian and English locales that the installer's tests compile for Wine
     locales
 )
+
+# The benchmarks (scripts/bench.sh): an X server and valgrind to measure with, and the libraries that they build
+# with beside the program's: Google Benchmark and the X libraries that the measuring programs link.
+bench_packages=(xvfb valgrind libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev python3 fontconfig)
+bench_compile_packages=(libbenchmark-dev libx11-dev libxdamage-dev libxtst-dev)
+
+# folder_packages <build folder>: the Debian packages whose files the build in that folder reads. The folder keys on
+# these and on every package they depend on (scripts/lib/build.sh), not on the others installed.
+folder_packages() {
+    case "$1" in
+        build-fuzz) echo "${compile_packages[@]}" "${fuzz_packages[@]}" ;;
+        build-deb) echo "${compile_packages[@]}" "${packaging_packages[@]}" ;;
+        build-windows) echo "${compile_packages[@]}" "${windows_build_packages[@]}" ;;
+        build-bench) echo "${compile_packages[@]}" "${bench_compile_packages[@]}" ;;
+        *) echo "${compile_packages[@]}" ;;
+    esac
+}
 
 # The Debian 13 check (scripts/check-debian13.sh): a minimal root made with mmdebstrap.
 debian13_packages=(mmdebstrap)
