@@ -160,6 +160,19 @@ for suite in "${suites[@]}"; do
 done
 runs() { [[ " ${run[*]} " == *" $1 "* ]]; }
 
+# Where Windows is built, Debian 13 builds and tests it too, with its own Qt and Wine. The Windows build is made and
+# tested once, with Qt 6.8 LTS: on Debian 12 that is in the Debian 13 root, and the Windows suite here is left out
+# (it runs with Debian 12's Qt 6.4 only where the Debian 13 check is left out, or named with --only).
+debian13_windows=--windows
+skipped VELMORA_SKIP_WINDOWS && debian13_windows=""
+if [ -z "$only" ] && [ "$codename" != trixie ] && runs debian13 && [ -n "$debian13_windows" ]; then
+    kept=()
+    for suite in "${run[@]}"; do
+        [ "$suite" = windows ] || kept+=("$suite")
+    done
+    run=("${kept[@]}")
+fi
+
 # The rebuild check compares the Windows packages that the windows suite made, or makes them itself when it runs
 # alone; without Windows it leaves them out.
 if runs windows; then
@@ -169,10 +182,6 @@ elif [ -n "$only" ] && ! skipped VELMORA_SKIP_WINDOWS; then
 else
     rebuild_windows=--no-windows
 fi
-
-# Where Windows is built, Debian 13 builds and tests it too, with its own Qt and Wine.
-debian13_windows=--windows
-skipped VELMORA_SKIP_WINDOWS && debian13_windows=""
 
 packages=()
 runs tests || runs sanitizers && packages+=("${build_packages[@]}" "${test_packages[@]}")
