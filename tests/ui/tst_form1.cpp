@@ -545,9 +545,10 @@ void TestForm1::heldKeys()
     quint64 time = 1000;
     QStringList seen;
     for (const auto &[key, press] : std::as_const(steps)) {
-        const auto stroke = [&, key = key](QEvent::Type type, bool marked) {
+        const auto stroke = [&, pressed = key](QEvent::Type type, bool marked) {
             script << [=] {
-                QKeyEvent event(type, key.key, key.modifiers, QString::fromUtf16(key.text), marked);
+                QKeyEvent event(type, pressed.key, pressed.modifiers,
+                                QString::fromUtf16(pressed.text), marked);
                 event.setTimestamp(time);
                 QApplication::sendEvent(QApplication::focusWidget(), &event);
             };
