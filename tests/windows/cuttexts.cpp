@@ -5,8 +5,7 @@
 // drawn in the dialog font (MS Shell Dlg, 8 points) at the window's scale. Exits 1 when no such
 // window is shown. Lets a test see that a page's labels are whole at any scale.
 
-#include <string>
-#include <windows.h>
+#include "windowsearch.h"
 
 namespace {
 
@@ -16,15 +15,6 @@ struct Search
     std::wstring cut;
     bool found = false;
 };
-
-std::wstring textOf(HWND window)
-{
-    wchar_t text[4096] = {};
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                        2000, &copied);
-    return std::wstring(text, copied);
-}
 
 BOOL CALLBACK checkChild(HWND child, LPARAM data)
 {
@@ -66,20 +56,11 @@ int main()
 {
     // The window's own scale, not one virtualised for a program that knows none.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    int count = 0;
-    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (count != 2)
+    const wchar_t *caption = captionArgument();
+    if (!caption)
         return 2;
-    Search search{arguments[1], {}};
+    Search search{caption, {}};
     EnumWindows(checkTopLevel, reinterpret_cast<LPARAM>(&search));
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, search.cut.data(), static_cast<int>(search.cut.size()),
-                            nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, search.cut.data(), static_cast<int>(search.cut.size()),
-                        utf8.data(), size, nullptr, nullptr);
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()),
-              &written, nullptr);
+    printUtf8(std::wstring_view(search.cut));
     return search.found ? 0 : 1;
 }

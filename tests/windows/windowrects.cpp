@@ -5,10 +5,10 @@
 // desktop window manager knows, or else the window's rectangle). Exits 1 when there is none. Lets
 // a test see where a program placed its windows, at any scale.
 
+#include "windowsearch.h"
+
 #include <cstdio>
 #include <dwmapi.h>
-#include <string>
-#include <windows.h>
 
 namespace {
 
@@ -41,14 +41,11 @@ int main()
 {
     // In the screen's pixels, not scaled for a program that knows no scale.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    int count = 0;
-    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (count != 2)
+    const wchar_t *caption = captionArgument();
+    if (!caption)
         return 2;
-    Search search{arguments[1], {}};
+    Search search{caption, {}};
     EnumWindows(addWindow, reinterpret_cast<LPARAM>(&search));
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), search.lines.data(),
-              static_cast<DWORD>(search.lines.size()), &written, nullptr);
+    printUtf8(std::string_view(search.lines));
     return search.lines.empty() ? 1 : 0;
 }

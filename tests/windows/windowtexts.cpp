@@ -5,8 +5,7 @@
 // them. Exits 1 when no such window is shown. Lets a test read an installer's pages from outside,
 // as a screen reader would.
 
-#include <string>
-#include <windows.h>
+#include "windowsearch.h"
 
 namespace {
 
@@ -16,16 +15,6 @@ struct Search
     std::wstring texts;
     bool found = false;
 };
-
-std::wstring textOf(HWND window)
-{
-    wchar_t text[4096] = {};
-    DWORD_PTR copied = 0;
-    // Sent, not read from the window's record: controls of another process answer WM_GETTEXT.
-    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                        2000, &copied);
-    return std::wstring(text, copied);
-}
 
 BOOL CALLBACK addChild(HWND child, LPARAM search)
 {
@@ -53,20 +42,11 @@ BOOL CALLBACK addTopLevel(HWND window, LPARAM data)
 
 int main()
 {
-    int count = 0;
-    wchar_t **arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (count != 2)
+    const wchar_t *caption = captionArgument();
+    if (!caption)
         return 2;
-    Search search{arguments[1], {}};
+    Search search{caption, {}};
     EnumWindows(addTopLevel, reinterpret_cast<LPARAM>(&search));
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, search.texts.data(), static_cast<int>(search.texts.size()),
-                            nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, search.texts.data(), static_cast<int>(search.texts.size()),
-                        utf8.data(), size, nullptr, nullptr);
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()),
-              &written, nullptr);
+    printUtf8(std::wstring_view(search.texts));
     return search.found ? 0 : 1;
 }
