@@ -5,7 +5,7 @@
 """What the scripts decide about the machine's Debian packages, run with stand-ins for dpkg, apt and the builds
 (standins.py), each in a copy of this tree's scripts/ in a git clone of its own: which packages are missing, which
 package changes empty a build folder, when the rebuild check fails, how the test command ends a suite that hangs,
-how the Debian 13 check counts its .deb.
+which suites it runs where, how the Debian 13 check counts its .deb.
 
 Usage: test_scripts.py [TestCase...]; VELMORA_SOURCE names the source tree (default: two folders up).
 """
@@ -278,6 +278,62 @@ class TestCommandTest(ScriptsCase):
         self.assertEqual(done.returncode, 1)
         self.assertIn("DIFFERENT velmora.deb", done.stdout)
         self.assertEqual(done.stdout.splitlines()[-1], "0 passed, 1 failed")
+
+
+class SuitePlanTest(ScriptsCase):
+    """Which suites the test command runs, by this machine's release and the variables that leave suites out of a
+    local run: the Windows build is made and tested once, here or in the Debian 13 root, unless it is left out, and
+    the rebuild check compares the Windows packages only where they are made beside it."""
+
+    # (variables, on Debian 12: the steps run, on Debian 13: the same); "windows" is the Windows suite here.
+    CASES = [
+        ({"CI": "1"},
+         {"check-debian13.sh --windows", "check-rebuild.sh --no-windows", "fuzz.sh 60"},
+         {"windows", "check-rebuild.sh --windows-packed", "fuzz.sh 60"}),
+        ({"VELMORA_SKIP_DEBIAN13": "1"},
+         {"windows", "check-rebuild.sh --windows-packed", "fuzz.sh 60"},
+         {"windows", "check-rebuild.sh --windows-packed", "fuzz.sh 60"}),
+        ({"VELMORA_SKIP_WINDOWS": "1"},
+         {"check-debian13.sh", "check-rebuild.sh --no-windows", "fuzz.sh 60"},
+         {"check-rebuild.sh --no-windows", "fuzz.sh 60"}),
+        ({"CI": "1", "VELMORA_SKIP_WINDOWS": "1", "VELMORA_SKIP_DEBIAN13": "1"},
+         {"check-debian13.sh --windows", "check-rebuild.sh --no-windows", "fuzz.sh 60"},
+         {"windows", "check-rebuild.sh --windows-packed", "fuzz.sh 60"}),
+        ({"VELMORA_SKIP_WINDOWS": "1", "VELMORA_SKIP_DEBIAN13": "1"},
+         {"check-rebuild.sh --no-windows", "fuzz.sh 60"},
+         {"check-rebuild.sh --no-windows", "fuzz.sh 60"}),
+    ]
+
+    def setUp(self):
+        super().setUp()
+        self.calls = os.path.join(self.work, "calls")
+        # Each step notes its arguments; the Windows suite's first step stands for the suite.
+        for script, noted in (("check-debian13.sh", "check-debian13.sh $*"), ("fuzz.sh", "fuzz.sh $*"),
+                              ("check-rebuild.sh", "check-rebuild.sh $*"), ("windows-qt.sh", "windows")):
+            self.write_script(f"scripts/{script}", f"""\
+                #!/bin/sh
+                echo "{noted}" | sed 's/ *$//' >>{self.calls}
+                echo "1 passed, 0 failed"
+                """)
+        self.commit()
+        with open("/etc/os-release") as release:
+            self.trixie = "VERSION_CODENAME=trixie\n" in release.read()
+
+    def steps(self, variables):
+        if os.path.exists(self.calls):
+            os.remove(self.calls)
+        env = dict(self.env, **variables)
+        for name in ("VELMORA_SKIP_WINDOWS", "VELMORA_SKIP_DEBIAN13"):
+            if name not in variables:
+                env.pop(name, None)
+        subprocess.run(["scripts/test.sh"], cwd=self.repo, env=env, capture_output=True, timeout=120)
+        with open(self.calls) as calls:
+            return set(calls.read().splitlines())
+
+    def test_the_windows_build_is_tested_once_where_it_is_not_left_out(self):
+        for variables, on_debian_12, on_debian_13 in self.CASES:
+            with self.subTest(**variables):
+                self.assertEqual(self.steps(variables), on_debian_13 if self.trixie else on_debian_12)
 
 
 class Debian13Test(ScriptsCase):
