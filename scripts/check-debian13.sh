@@ -10,9 +10,9 @@
 # The minimal root (mmdebstrap --variant=minbase with git and ca-certificates) is made once into
 # ${XDG_CACHE_HOME:-~/.cache}/velmora/debian13/ from the Debian archives that this machine's apt sources name; the
 # same root with the test command's packages installed is kept beside it, made anew when the archive offers other
-# versions of them (below). Each run works in an overlay of that root and throws the overlay away afterwards. The
-# packages that the runs download are kept there too, and so is the root's own cache folder (Qt for Windows, the
-# font tests' Noto fonts).
+# versions of them (below). Each run works in an overlay of that root and throws the overlay away afterwards, but for
+# the clone with its build folders, which is kept. The packages that the runs download are kept there too, and so is
+# the root's own cache folder (Qt for Windows, the font tests' Noto fonts).
 # Usage: scripts/check-debian13.sh [--windows]
 set -euo pipefail
 source "$(dirname "$0")/lib/packages.sh"
@@ -88,22 +88,23 @@ if [ ! -f "$base" ]; then
     mv "$cache/building-$release.tar" "$base"
 fi
 
-# in_root <folder> <lower> <archives> <command...>: runs the command as root in a clean environment, chrooted into
-# <folder>, in a mount and process namespace of its own: the mounts go, and every process the command left is ended,
-# when it ends (or when this script is ended). With a <lower> root, the chroot is an overlay of it, whose changes go
-# to <folder>/upper: the lower root stays as it is. With <archives>, apt keeps the packages it downloads there. Where
-# / is no mount point (this machine is itself a chroot), unshare cannot make / private; the folder is then bound onto
-# itself first, and that mount made private in the namespace alone.
+# in_root <folder> <lower> <archives> <clone> <command...>: runs the command as root in a clean environment, chrooted
+# into <folder>, in a mount and process namespace of its own: the mounts go, and every process the command left is
+# ended, when it ends (or when this script is ended). With a <lower> root, the chroot is an overlay of it, whose
+# changes go to <folder>/upper: the lower root stays as it is. With <archives>, apt keeps the packages it downloads
+# there; a <clone> is bound onto /root/velmora. Where / is no mount point (this machine is itself a chroot), unshare
+# cannot make / private; the folder is then bound onto itself first, and that mount made private in the namespace
+# alone.
 in_root() {
-    local folder=$1 lower=$2 archives=$3 propagation=private status=0
-    shift 3
+    local folder=$1 lower=$2 archives=$3 clone=$4 propagation=private status=0
+    shift 4
     if ! mountpoint -q /; then
         propagation=unchanged
         mount --bind "$folder" "$folder"
     fi
     unshare --mount --pid --fork --kill-child --propagation "$propagation" bash -euo pipefail -c '
-        folder=$1 lower=$2 archives=$3 root_cache=$4
-        shift 4
+        folder=$1 lower=$2 archives=$3 root_cache=$4 clone=$5
+        shift 5
         ! mountpoint -q "$folder" || mount --make-rprivate "$folder"
         root=$folder
         if [ -n "$lower" ]; then
@@ -119,9 +120,13 @@ in_root() {
         [ -z "$archives" ] || mount --bind "$archives" "$root/var/cache/apt/archives"
         mkdir -p "$root/root/.cache"
         mount --bind "$root_cache" "$root/root/.cache"
+        if [ -n "$clone" ]; then
+            mkdir -p "$root/root/velmora"
+            mount --bind "$clone" "$root/root/velmora"
+        fi
         exec chroot "$root" env -i HOME=/root LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-    ' check-debian13 "$folder" "$lower" "$archives" "$root_cache" "$@" || status=$?
+    ' check-debian13 "$folder" "$lower" "$archives" "$root_cache" "$clone" "$@" || status=$?
     [ "$propagation" = private ] || umount --lazy "$folder"
     return "$status"
 }
@@ -147,7 +152,7 @@ trap 'rm -rf --one-file-system "$building"' EXIT
 trap 'exit 143' TERM INT
 tar -xf "$base" -C "$building"
 echo "Debian 13: the versions that the archive offers" >&2
-offered=$(in_root "$building" "" "" bash -euo pipefail -c '
+offered=$(in_root "$building" "" "" "" bash -euo pipefail -c '
     [ "$0" != windows ] || dpkg --add-architecture i386
     apt-get -q update >/dev/null
     # "Inst NAME [OLD] (VERSION ...)": the name and the version.
@@ -164,7 +169,7 @@ complete || { exec {archives_lock}>"$archives.lock" && flock -x "$archives_lock"
 if ! complete; then
     echo "Debian 13: installing $(echo "$offered" | wc -l) packages into a root that is kept as $kept" >&2
     log="$building.log"
-    if ! in_root "$building" "" "$archives" bash -euo pipefail -c '
+    if ! in_root "$building" "" "$archives" "" bash -euo pipefail -c '
         apt-get -q -y dist-upgrade
         apt-get -q -y install --no-install-recommends "$@"
     ' install "${root_packages[@]}" >"$log" 2>&1; then
@@ -184,15 +189,23 @@ for other in "$cache"/root-"$mode"-*/; do
     [ "$other" = "$kept" ] || flock -n -x "$other.lock" rm -rf --one-file-system "$other" || true
 done
 
+# The clone that the run works in, with its build folders, is kept too, as work-<mode>/velmora, bound onto
+# /root/velmora: a later run brings it to this commit and builds only what changed. Its folders key on the root's
+# packages as any build folder does, so a new root builds them anew. A run that finds it in use by another works in
+# a clone of its own in the overlay instead.
 run=$(mktemp -d "$cache/run.XXXXXX")
 trap 'rm -rf --one-file-system "$run"' EXIT
-mkdir -p "$run/upper/root"
-git clone --quiet --no-checkout "$repo_root" "$run/upper/root/velmora"
-git -C "$run/upper/root/velmora" checkout --quiet --detach "$(git -C "$repo_root" rev-parse HEAD)"
-git -C "$run/upper/root/velmora" remote remove origin
+work="$cache/work-$mode"
+exec {work_lock}>"$work.lock"
+flock -n -x "$work_lock" || work="$run/work"
+clone="$work/velmora"
+[ -d "$clone/.git" ] || git init --quiet "$clone"
+git -C "$clone" fetch --quiet --no-tags "$repo_root" "$(git -C "$repo_root" rev-parse HEAD)"
+git -C "$clone" checkout --quiet --force --detach FETCH_HEAD
+git -C "$clone" clean --quiet -ffdx --exclude='/build*/'
 
 started=$SECONDS
 status=0
-in_root "$run" "$kept" "" /root/velmora/scripts/check-debian13.sh --in-root "${1:-}" || status=$?
+in_root "$run" "$kept" "" "$clone" /root/velmora/scripts/check-debian13.sh --in-root "${1:-}" || status=$?
 echo "Debian 13: the run took $((SECONDS - started)) s" >&2
 exit "$status"

@@ -26,6 +26,8 @@ export VELMORA_DEB_CXXFLAGS VELMORA_DEB_LDFLAGS
 # The folder first, as the build keeps it: the log goes into it.
 same_packages_as_before build-deb
 log="$repo_root/build-deb/build.log"
+# A package of an earlier version would be listed and installed beside the new one.
+rm -f "$output"/velmora_*.deb
 if ! { build_into deb &&
     cpack --config build-deb/CPackConfig.cmake -B "$output" &&
     rm -rf "$output/_CPack_Packages" &&
