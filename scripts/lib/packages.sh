@@ -88,6 +88,7 @@ install_missing() {
     local missing=()
     local package
     for package in "$@"; do
+        [[ " ${missing[*]} " != *" $package "* ]] || continue
         if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
             missing+=("$package")
         fi

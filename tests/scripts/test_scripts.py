@@ -125,6 +125,12 @@ class InstallMissingTest(ScriptsCase):
         for name in ("pkg-purged", "pkg-removed", "pkg-half-configured", "pkg-unpacked", "never-heard-of"):
             self.assertIn(name, arguments)
 
+    def test_a_package_named_twice_is_counted_once(self):
+        done = self.run_bash('install_missing not-here cmake not-here')
+        self.assertIn("Installing 1 Debian packages and what they need: not-here\n", done.stdout)
+        install, = [call for call in self.standins.apt_calls() if "install" in call]
+        self.assertEqual(install.count("not-here"), 1)
+
     def test_runs_no_apt_when_everything_is_installed(self):
         done = self.run_bash('install_missing g++ cmake libc6-dev')
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
