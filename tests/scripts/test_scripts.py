@@ -16,6 +16,7 @@ import shutil
 import subprocess
 import tempfile
 import textwrap
+import time
 import unittest
 
 from standins import StandIns
@@ -275,6 +276,10 @@ class TestCommandTest(ScriptsCase):
         self.assertRegex(done.stdout, r"(?m)^rebuild: +1 passed, 0 failed in 0 min 0[0-4] s$")
         with open(self.pids) as pids:
             sleeper = int(pids.read())
+        # It was sent its signal with the suite; on a busy machine it may take a moment to end.
+        deadline = time.monotonic() + 10
+        while running(sleeper) and time.monotonic() < deadline:
+            time.sleep(0.1)
         self.assertFalse(running(sleeper), "the suite's child outlived its time-out")
 
     def test_a_failed_suite_shows_its_output(self):
