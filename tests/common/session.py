@@ -200,9 +200,13 @@ class Program:
         self._output = tempfile.TemporaryFile()
         self.process = subprocess.Popen(command, env=program_env or env, stdout=self._output,
                                         stderr=subprocess.STDOUT, cwd=cwd)
-        self.window = wait_for(f"the window «{caption}» to be shown",
-                               lambda: self.process.poll() is not None or self._find_window(),
-                               timeout=self.start_timeout)
+        try:
+            self.window = wait_for(f"the window «{caption}» to be shown",
+                                   lambda: self.process.poll() is not None or self._find_window(),
+                                   timeout=self.start_timeout)
+        except AssertionError as error:
+            end(self.process)
+            raise AssertionError(f"{error}; the program printed:\n{self.printed()}") from None
         if self.process.poll() is not None:
             raise AssertionError(f"the program ended with status {self.process.returncode}:\n"
                                  + self.printed())
