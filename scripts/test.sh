@@ -88,7 +88,9 @@ windows_suite() {
     prepare_windows_build || { record 0 1 "Qt for Windows failed"; return; }
     build_suite windows || return
     run_step package_windows_build
-    ctest_suite windows
+    # Its tests mostly wait for Wine and its windows, each in a prefix and an X server of its own: as many run at once
+    # as there are processors, and four at least.
+    ctest_suite windows --parallel "${CTEST_PARALLEL_LEVEL:-$(($(nproc) > 4 ? $(nproc) : 4))}"
 }
 
 # The test command again on a fresh Debian 13, in a root of its own (with --windows its Windows half too): its summary
@@ -211,9 +213,6 @@ slots=${VELMORA_TEST_JOBS:-$(nproc)}
 order=(debian13 windows sanitizers tests fuzzing rebuild)
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(((2 * $(nproc) + ${#run[@]} - 1) / ${#run[@]}))}
 [ "$CMAKE_BUILD_PARALLEL_LEVEL" -ge 2 ] || CMAKE_BUILD_PARALLEL_LEVEL=2
-# The tests mostly wait for windows, servers and Wine: each ctest run runs as many at once as there are processors,
-# and four at least.
-export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(($(nproc) > 4 ? $(nproc) : 4))}
 # Seconds each may take, the first run's builds of Qt for Windows and of the Debian 13 root on two processors
 # included; VELMORA_SUITE_TIMEOUT sets one for all.
 declare -A limit=([tests]=1800 [sanitizers]=2700 [fuzzing]=900 [windows]=4500 [rebuild]=1800 [debian13]=4500)
