@@ -234,10 +234,14 @@ class Program:
 
     # Its windows.
     def visible_windows(self):
-        """The program's mapped top-level X windows, by the PID each names (_NET_WM_PID)."""
-        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-                                "--name", "."], env=self.env, capture_output=True, text=True,
-                               timeout=STEP_TIMEOUT)
+        """The program's mapped top-level X windows, by the PID each names (_NET_WM_PID). A window that goes
+        while xdotool reads it ends xdotool with an X error and a list cut short: it reads them again."""
+        for _ in range(10):
+            found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                                    "--name", "."], env=self.env, capture_output=True, text=True,
+                                   timeout=STEP_TIMEOUT)
+            if "X Error" not in found.stderr:
+                break
         return found.stdout.split()
 
     def window_caption(self, window):
